@@ -1,0 +1,16 @@
+#include "host_site.h"
+
+#include <memory>
+
+namespace tw::app {
+
+automation::ObjectRef HostRecognizerSite::GetNewPropertyBag() {
+  return std::make_shared<automation::SmartTagPropertyBag>();
+}
+
+void HostRecognizerSite::CommitSmartTag(std::string_view type_name, int32_t start, int32_t length,
+                                        const automation::ObjectRef&) {
+  tags_.push_back({std::string(type_name), start, length});
+}
+
+}  // namespace tw::app

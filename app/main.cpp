@@ -1,0 +1,72 @@
+// tagwright: plays the Office host and the automation client for the
+// component, for people and scripts.
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "automation/error.h"
+#include "commands.h"
+#include "component_loader.h"
+
+namespace tw::app {
+
+std::filesystem::path ResolveHome(const GlobalOptions& global) {
+  if (!global.home.empty()) return std::filesystem::absolute(global.home);
+  if (const char* env = std::getenv("TAGWRIGHT_HOME"); env && *env) return std::filesystem::absolute(env);
+  return ComponentLoader::DefaultLibrary().parent_path();
+}
+
+namespace {
+
+int ReportError(const std::string& what) {
+  std::cerr << "tagwright: " << what << "\n";
+  return 1;
+}
+
+}  // namespace
+
+}  // namespace tw::app
+
+int main(int argc, char** argv) {
+  using namespace tw::app;
+  CLI::App app{"tagwright: runs the Tagwright smart tag component as an Office host would."};
+  app.require_subcommand(1);
+  GlobalOptions global;
+  app.add_option("--home", global.home, "Run the component as if installed in DIR (its lists are DIR/Lists)")
+      ->type_name("DIR");
+  app.add_flag("--json", global.json, "Machine-readable output");
+
+  InitOptions init;
+  CLI::App* init_command = app.add_subcommand("init", "Create a home with a sample account list and database list");
+  init_command->add_flag("--force", init.force, "Replace list files that are already there");
+
+  RecognizeOptions recognize;
+  CLI::App* recognize_command =
+      app.add_subcommand("recognize", "Mark the account references in TEXT (or standard input) as smart tags");
+  recognize_command->add_option("text", recognize.text, "The text; read from standard input when absent");
+  recognize_command->footer(
+      "Prints one line per committed tag: position<TAB>length<TAB>text (positions count UTF-16 code units "
+      "from 1); with --json a JSON array of {position, length, type, text}.");
+
+  // Global options may also follow the command name.
+  for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+
+  try {
+    ComponentLoader component(ComponentLoader::DefaultLibrary(), ResolveHome(global));
+    if (init_command->parsed()) return RunInit(global, init);
+    if (recognize_command->parsed()) return RunRecognize(global, recognize);
+  } catch (const tw::automation::AutomationError& error) {
+    return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
+                       ")");
+  } catch (const std::exception& error) {
+    return ReportError(error.what());
+  }
+  return 0;
+}

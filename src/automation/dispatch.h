@@ -1,0 +1,96 @@
+// Late-bound objects: members called by name (without regard to case, as
+// COM's name look-up is), property get and put, by-reference arguments the
+// callee may change, and named arguments. Objects are shared handles and are
+// released deterministically when the last handle goes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/variant.h"
+
+namespace tw::automation {
+
+enum class CallKind {
+  kCall,  // a method call or a property get (COM asks for either)
+  kPut,   // a property put; the new value is the last positional argument
+};
+
+// The arguments a caller passes. By-reference arguments point at the
+// caller's variables, which the callee may change; they must outlive the call.
+class Arguments {
+ public:
+  Arguments() = default;
+  Arguments(std::initializer_list<Variant> values);
+
+  Arguments& Value(Variant value);
+  Arguments& Ref(Variant& variable);
+  Arguments& Named(std::string name, Variant value);
+  Arguments& NamedRef(std::string name, Variant& variable);
+
+  struct Slot {
+    std::string name;  // empty for a positional argument
+    Variant value;
+    Variant* reference = nullptr;
+    Variant& get() { return reference ? *reference : value; }
+  };
+  std::vector<Slot>& slots() { return slots_; }
+
+ private:
+  std::vector<Slot> slots_;
+};
+
+// The arguments as the callee sees them, in its parameter order: named
+// arguments have been placed, left-out optional ones are Missing.
+class CallArgs {
+ public:
+  CallArgs(std::string_view member, std::vector<Variant*> parameters);
+
+  size_t size() const { return parameters_.size(); }
+  // The parameter at a position; a by-reference argument is the caller's
+  // own variable, so assigning to it changes the caller's value.
+  Variant& operator[](size_t position) const { return *parameters_[position]; }
+  // True when the parameter was passed and is not Missing.
+  bool Has(size_t position) const { return position < size() && !parameters_[position]->IsMissing(); }
+  // The parameter, or `fallback` when it was left out.
+  Variant Or(size_t position, Variant fallback) const { return Has(position) ? (*this)[position] : fallback; }
+  std::string_view member() const { return member_; }
+
+ private:
+  std::string_view member_;
+  std::vector<Variant*> parameters_;
+};
+
+class Dispatch : public std::enable_shared_from_this<Dispatch> {
+ public:
+  virtual ~Dispatch();
+
+  // Visual Basic's TypeName of the object ("Application", "Worksheet", ...).
+  virtual std::string_view TypeName() const = 0;
+  // Calls, gets or puts a member by name. Raises 438 for a member the object
+  // does not have, 450 for a wrong number of arguments, or whatever the
+  // member raises.
+  virtual Variant Invoke(std::string_view member, CallKind kind, Arguments& arguments) = 0;
+  // COM's QueryInterface by interface identifier: true when the object
+  // implements the interface ("{000208D5-0000-0000-C000-000000000046}" for
+  // Excel's _Application, for example). Typed wrappers use it to refuse an
+  // object of another application.
+  virtual bool Implements(std::string_view interface_id) const;
+};
+
+// Client-side helpers: the late-bound calls of Visual Basic. Each raises 91
+// when `object` is Nothing.
+Variant Call(const ObjectRef& object, std::string_view member, Arguments& arguments);
+Variant Call(const ObjectRef& object, std::string_view member, std::initializer_list<Variant> values = {});
+void Put(const ObjectRef& object, std::string_view member, Variant value);
+void Put(const ObjectRef& object, std::string_view member, Arguments& indexes, Variant value);
+// Calls a member that must return an object (a Set statement); raises 91
+// when it returns Nothing and 13 when it returns no object.
+ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::initializer_list<Variant> values = {});
+
+// ASCII case-insensitive comparison, as COM compares member names.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace tw::automation

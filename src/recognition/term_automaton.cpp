@@ -1,0 +1,289 @@
+#include "recognition/term_automaton.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace tw::recognition {
+namespace {
+
+// Keeps every state value below kReportsFlag with room to spare.
+constexpr size_t kMaxNodes = size_t{1} << 30;
+
+uint32_t CommonPrefixLength(std::string_view a, std::string_view b) {
+  const size_t limit = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < limit && a[i] == b[i]) ++i;
+  return static_cast<uint32_t>(i);
+}
+
+}  // namespace
+
+TermAutomaton::TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
+                             size_t dense_budget_bytes) {
+  BuildAlphabet(sorted_patterns);
+  BuildFailureLinksAndRows(BuildTrie(sorted_patterns), dense_budget_bytes);
+}
+
+void TermAutomaton::BuildAlphabet(const std::vector<std::string_view>& patterns) {
+  bool used[256] = {};
+  for (std::string_view pattern : patterns) {
+    for (char byte : pattern) used[static_cast<uint8_t>(byte)] = true;
+  }
+  alphabet_size_ = 1;
+  for (int byte = 0; byte < 256; ++byte) {
+    byte_class_[byte] = used[byte] ? static_cast<uint8_t>(alphabet_size_++) : 0;
+  }
+}
+
+// Sorted patterns give the trie level by level without a pointer structure:
+// pattern j adds one node at each depth beyond its common prefix with
+// pattern j-1, and numbering each depth in pattern order is breadth-first
+// order with every node's children consecutive.
+std::vector<uint32_t> TermAutomaton::BuildTrie(const std::vector<std::string_view>& patterns) {
+  size_t longest = 0;
+  size_t total_bytes = 0;
+  for (std::string_view pattern : patterns) {
+    longest = std::max(longest, pattern.size());
+    total_bytes += pattern.size();
+  }
+  if (total_bytes >= kMaxNodes) throw std::length_error("term list too large for the matcher");
+  longest_pattern_ = static_cast<uint32_t>(longest);
+
+  std::vector<uint32_t> shared_prefix(patterns.size());
+  std::vector<uint32_t> level_size(longest + 1, 0);
+  level_size[0] = 1;
+  for (size_t j = 0; j < patterns.size(); ++j) {
+    shared_prefix[j] = j == 0 ? 0 : CommonPrefixLength(patterns[j - 1], patterns[j]);
+    for (size_t depth = shared_prefix[j] + 1; depth <= patterns[j].size(); ++depth) {
+      ++level_size[depth];
+    }
+  }
+
+  std::vector<uint32_t> next_id(longest + 1);
+  uint32_t node_total = 1;
+  for (size_t depth = 1; depth <= longest; ++depth) {
+    next_id[depth] = node_total;
+    node_total += level_size[depth];
+  }
+
+  edge_.assign(node_total, 0);
+  links_.assign(node_total + 1, NodeLinks{0, 0});  // first_child counts children for now
+  terminal_bits_.assign(node_total / 64 + 1, 0);
+  std::vector<uint32_t>& terminal_node = shared_prefix;  // reused: each entry is read before
+  std::vector<uint32_t> path(longest + 1, 0);
+  for (size_t j = 0; j < patterns.size(); ++j) {
+    const std::string_view pattern = patterns[j];
+    for (size_t depth = shared_prefix[j] + 1; depth <= pattern.size(); ++depth) {
+      const uint32_t node = next_id[depth]++;
+      edge_[node] = byte_class_[static_cast<uint8_t>(pattern[depth - 1])];
+      ++links_[path[depth - 1]].first_child;
+      path[depth] = node;
+    }
+    const uint32_t node = path[pattern.size()];
+    terminal_node[j] = node;
+    edge_[node] |= kEdgeTerminal;
+    terminal_bits_[node / 64] |= uint64_t{1} << (node % 64);
+  }
+
+  uint32_t first = 1;
+  for (NodeLinks& links : links_) {
+    const uint32_t children = links.first_child;
+    links.first_child = first;
+    first += children;
+  }
+
+  terminal_rank_.resize(terminal_bits_.size());
+  uint32_t rank = 0;
+  for (size_t word = 0; word < terminal_bits_.size(); ++word) {
+    terminal_rank_[word] = rank;
+    rank += static_cast<uint32_t>(std::popcount(terminal_bits_[word]));
+  }
+  terminal_pattern_.resize(patterns.size());
+  for (size_t j = 0; j < patterns.size(); ++j) {
+    const uint32_t node = terminal_node[j];
+    const uint64_t below = terminal_bits_[node / 64] & ((uint64_t{1} << (node % 64)) - 1);
+    terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)] = static_cast<uint32_t>(j);
+  }
+  return level_size;
+}
+
+inline uint32_t TermAutomaton::FindChild(uint32_t node, uint8_t symbol) const {
+  const uint32_t end = links_[node + 1].first_child;
+  for (uint32_t child = links_[node].first_child; child < end; ++child) {
+    if (static_cast<uint8_t>(edge_[child]) == symbol) return child;
+  }
+  return kNone;
+}
+
+// Failure links in breadth-first order; a dense node's row is its failure
+// node's row with its own children written over it, so a row already holds
+// the result of following failure links.
+void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_sizes,
+                                             size_t dense_budget_bytes) {
+  const size_t k = alphabet_size_;
+  size_t dense = 0;
+  for (uint32_t size : level_sizes) {
+    const size_t grown = dense + size;
+    if (dense > 0 && (grown * k * sizeof(uint32_t) > dense_budget_bytes || grown * k >= kMaxNodes)) {
+      break;
+    }
+    dense = grown;
+  }
+  dense_count_ = static_cast<uint32_t>(dense);
+  dense_end_ = dense_count_ * alphabet_size_;
+
+  // Rows hold node numbers while they are built, state values afterwards.
+  rows_.assign(dense * k, 0);
+  for (uint32_t child = links_[0].first_child; child < links_[1].first_child; ++child) {
+    rows_[static_cast<uint8_t>(edge_[child])] = child;
+  }
+  auto step = [&](uint32_t node, uint8_t symbol) {
+    for (;;) {
+      if (node < dense_count_) return rows_[node * k + symbol];
+      const uint32_t child = FindChild(node, symbol);
+      if (child != kNone) return child;
+      node = links_[node].fail;
+    }
+  };
+
+  const size_t node_total = edge_.size();
+  for (uint32_t parent = 0; parent < node_total; ++parent) {
+    const uint32_t children_end = links_[parent + 1].first_child;
+    for (uint32_t node = links_[parent].first_child; node < children_end; ++node) {
+      const uint32_t fail = parent == 0 ? 0 : step(links_[parent].fail, static_cast<uint8_t>(edge_[node]));
+      links_[node].fail = fail;
+      if ((edge_[node] & kEdgeTerminal) || (edge_[fail] & kEdgeReports)) edge_[node] |= kEdgeReports;
+      if (node < dense_count_) {
+        uint32_t* row = &rows_[node * k];
+        std::copy_n(&rows_[fail * k], k, row);
+        const uint32_t grandchildren_end = links_[node + 1].first_child;
+        for (uint32_t child = links_[node].first_child; child < grandchildren_end; ++child) {
+          row[static_cast<uint8_t>(edge_[child])] = child;
+        }
+      }
+    }
+  }
+  for (uint32_t& target : rows_) target = Encode(target);
+}
+
+uint32_t TermAutomaton::Encode(uint32_t node) const {
+  const uint32_t at = node < dense_count_ ? node * alphabet_size_ : node - dense_count_ + dense_end_;
+  return edge_[node] & kEdgeReports ? at | kReportsFlag : at;
+}
+
+uint32_t TermAutomaton::Decode(uint32_t state) const {
+  const uint32_t at = state & ~kReportsFlag;
+  return at < dense_end_ ? at / alphabet_size_ : at - dense_end_ + dense_count_;
+}
+
+// Children of a deep node are deep nodes themselves.
+inline uint32_t TermAutomaton::DeepStep(uint32_t node, uint8_t symbol) const {
+  for (;;) {
+    const uint32_t end = links_[node + 1].first_child;
+    for (uint32_t child = links_[node].first_child; child < end; ++child) {
+      const uint16_t edge = edge_[child];
+      if (static_cast<uint8_t>(edge) == symbol) {
+        const uint32_t reports = edge & kEdgeReports ? kReportsFlag : 0;
+        return (child - dense_count_ + dense_end_) | reports;
+      }
+    }
+    node = links_[node].fail;
+    if (node < dense_count_) return rows_[size_t{node} * alphabet_size_ + symbol];
+  }
+}
+
+// The patterns that end here are the terminal nodes along the failure
+// chain, which stops being of interest where kEdgeReports is clear.
+void TermAutomaton::Report(uint32_t state, uint32_t end, std::vector<PatternEnd>& out) const {
+  for (uint32_t node = Decode(state); edge_[node] & kEdgeReports; node = links_[node].fail) {
+    if (!(edge_[node] & kEdgeTerminal)) continue;
+    const uint64_t below = terminal_bits_[node / 64] & ((uint64_t{1} << (node % 64)) - 1);
+    out.push_back(PatternEnd{terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)], end});
+  }
+}
+
+// The scan's fast path takes only state values below dense_end_: dense
+// states where no pattern ends. Everything else comes here, one byte after
+// the state was reached, so `end` is where that state's occurrences end.
+uint32_t TermAutomaton::SlowStep(uint32_t state, uint8_t symbol, uint32_t end, uint32_t report_after,
+                                 std::vector<PatternEnd>& out) const {
+  if (state & kReportsFlag) [[unlikely]] {
+    if (end > report_after) Report(state, end, out);
+    state &= ~kReportsFlag;
+  }
+  return state < dense_end_ ? rows_[state + symbol] : DeepStep(state - dense_end_ + dense_count_, symbol);
+}
+
+void TermAutomaton::Flush(uint32_t state, uint32_t end, uint32_t report_after,
+                          std::vector<PatternEnd>& out) const {
+  if ((state & kReportsFlag) && end > report_after) Report(state, end, out);
+}
+
+uint32_t TermAutomaton::ScanRange(const uint8_t* text, uint32_t from, uint32_t to,
+                                  uint32_t report_after, uint32_t state,
+                                  std::vector<PatternEnd>& out) const {
+  const uint32_t* rows = rows_.data();
+  const uint32_t dense_end = dense_end_;
+  for (uint32_t i = from; i < to; ++i) {
+    const uint8_t symbol = byte_class_[text[i]];
+    state = state < dense_end ? rows[state + symbol] : SlowStep(state, symbol, i, report_after, out);
+  }
+  return state;
+}
+
+// A scan is a chain of dependent table loads, so its speed is the memory
+// latency. Several lanes over as many stretches of the text run side by
+// side to overlap their loads. The automaton's state depends only on the
+// last longest_pattern_ bytes, so a lane that starts that far before its
+// stretch from the root is in the right state when its stretch begins; it
+// reports only occurrences that end inside its stretch.
+void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) const {
+  if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  const uint32_t warmup = longest_pattern_;
+  const uint32_t stretch = size / kLanes;
+  if (stretch < 64 || stretch < 4 * warmup) {
+    Flush(ScanRange(bytes, 0, size, 0, 0, out), size, 0, out);
+    return;
+  }
+
+  uint32_t start[kLanes];
+  uint32_t report_after[kLanes];
+  for (uint32_t lane = 0; lane < kLanes; ++lane) {
+    report_after[lane] = lane * stretch;
+    start[lane] = lane == 0 ? 0 : lane * stretch - warmup;
+  }
+  const uint32_t* rows = rows_.data();
+  const uint32_t dense_end = dense_end_;
+  auto advance = [&](uint32_t state, uint32_t lane, uint32_t n) {
+    const uint8_t symbol = byte_class_[bytes[start[lane] + n]];
+    return state < dense_end ? rows[state + symbol]
+                             : SlowStep(state, symbol, start[lane] + n, report_after[lane], out);
+  };
+  // Separate variables keep the four states in registers. Every lane has
+  // at least `stretch` bytes to go.
+  uint32_t state0 = 0, state1 = 0, state2 = 0, state3 = 0;
+  for (uint32_t n = 0; n < stretch; ++n) {
+    state0 = advance(state0, 0, n);
+    state1 = advance(state1, 1, n);
+    state2 = advance(state2, 2, n);
+    state3 = advance(state3, 3, n);
+  }
+  const uint32_t states[kLanes] = {state0, state1, state2, state3};
+  for (uint32_t lane = 0; lane < kLanes; ++lane) {
+    const uint32_t end = lane + 1 == kLanes ? size : (lane + 1) * stretch;
+    const uint32_t last = ScanRange(bytes, start[lane] + stretch, end, report_after[lane], states[lane], out);
+    Flush(last, end, report_after[lane], out);
+  }
+}
+
+size_t TermAutomaton::MemoryBytes() const {
+  return sizeof(*this) + rows_.capacity() * sizeof(uint32_t) +
+         links_.capacity() * sizeof(NodeLinks) + edge_.capacity() * sizeof(uint16_t) +
+         terminal_bits_.capacity() * sizeof(uint64_t) + terminal_rank_.capacity() * sizeof(uint32_t) +
+         terminal_pattern_.capacity() * sizeof(uint32_t);
+}
+
+}  // namespace tw::recognition

@@ -1,0 +1,240 @@
+#include "recognition/term_matcher.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+
+#include "automation/unicode.h"
+
+namespace tw::recognition {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  unsigned char seen = 0;
+  for (char byte : text) seen |= static_cast<unsigned char>(byte);
+  return seen < 0x80;
+}
+
+bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const uint8_t lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    uint8_t second_low = 0x80;
+    uint8_t second_high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) second_low = 0xA0;
+      if (lead == 0xED) second_high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) second_low = 0x90;
+      if (lead == 0xF4) second_high = 0x8F;
+    } else {
+      return false;
+    }
+    if (size - i < length) return false;
+    if (bytes[i + 1] < second_low || bytes[i + 1] > second_high) return false;
+    for (size_t k = 2; k < length; ++k) {
+      if (!IsContinuation(bytes[i + k])) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Decodes invalid sequences exactly as the UTF-16 conversion does.
+std::string RepairUtf8(std::string_view text) {
+  return automation::Utf16ToUtf8(automation::Utf8ToUtf16(text));
+}
+
+// UTF-16 units of valid UTF-8: one per character, two for those beyond the
+// Basic Multilingual Plane (four-byte sequences).
+uint32_t Utf16Units(const uint8_t* begin, const uint8_t* end) {
+  uint32_t units = 0;
+  for (const uint8_t* at = begin; at != end; ++at) {
+    units += !IsContinuation(*at);
+    units += *at >= 0xF0;
+  }
+  return units;
+}
+
+// Sorting key: the first eight bytes as a big-endian number decide most
+// comparisons without touching the strings.
+struct SlotTerm {
+  uint64_t prefix;
+  std::string_view term;
+  int32_t slot;
+};
+
+uint64_t PrefixKey(std::string_view term) {
+  uint64_t key = 0;
+  const size_t length = std::min<size_t>(term.size(), 8);
+  for (size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < length ? static_cast<uint8_t>(term[i]) : 0);
+  }
+  return key;
+}
+
+bool SlotTermLess(const SlotTerm& a, const SlotTerm& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  const int order = a.term.compare(b.term);
+  return order != 0 ? order < 0 : a.slot < b.slot;
+}
+
+}  // namespace
+
+TermMatcher::TermMatcher(const std::vector<std::string>& terms)
+    : automaton_(std::vector<std::string_view>{}) {
+  if (terms.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
+
+  std::deque<std::string> repaired;  // stable storage for the views below
+  std::vector<SlotTerm> slot_terms;
+  slot_terms.reserve(terms.size());
+  for (size_t slot = 1; slot < terms.size(); ++slot) {
+    std::string_view term = terms[slot];
+    if (term.empty()) continue;
+    if (!IsAscii(term) && !IsWellFormedUtf8(term)) term = repaired.emplace_back(RepairUtf8(term));
+    slot_terms.push_back(SlotTerm{PrefixKey(term), term, static_cast<int32_t>(slot)});
+  }
+  std::sort(slot_terms.begin(), slot_terms.end(), SlotTermLess);
+
+  std::vector<std::string_view> distinct;
+  distinct.reserve(slot_terms.size());
+  terms_.reserve(slot_terms.size() + 1);
+  for (const SlotTerm& entry : slot_terms) {
+    if (!distinct.empty() && distinct.back() == entry.term) {
+      more_slots_.push_back(entry.slot);
+      continue;
+    }
+    distinct.push_back(entry.term);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(entry.term.data());
+    terms_.push_back(TermInfo{static_cast<uint32_t>(entry.term.size()),
+                              static_cast<int32_t>(Utf16Units(bytes, bytes + entry.term.size())),
+                              entry.slot, static_cast<uint32_t>(more_slots_.size())});
+  }
+  terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
+  automaton_ = TermAutomaton(distinct);
+}
+
+std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
+  std::string_view text = lowered_text;
+  const bool ascii = IsAscii(text);
+  std::string repaired;
+  if (!ascii && !IsWellFormedUtf8(text)) {
+    repaired = RepairUtf8(text);
+    text = repaired;
+  }
+  if (text.size() > size_t{INT32_MAX}) throw std::length_error("text too long to match");
+
+  std::vector<PatternEnd> ends;
+  ends.reserve(32);
+  automaton_.Scan(text, ends);
+  if (ends.empty()) return {};
+  KeepSearchLoopOccurrences(ends);
+  return OrderBySlot(ends, text, ascii);
+}
+
+// The search loop takes a term's leftmost occurrence, then the leftmost one
+// that starts at or after its end, and so on. All occurrences of one term
+// have its length, so ordering them by end orders them by start.
+void TermMatcher::KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const {
+  std::sort(ends.begin(), ends.end(), [](const PatternEnd& a, const PatternEnd& b) {
+    return a.pattern != b.pattern ? a.pattern < b.pattern : a.end < b.end;
+  });
+  size_t kept = 0;
+  uint32_t current = UINT32_MAX;
+  uint32_t resume_at = 0;
+  for (const PatternEnd& occurrence : ends) {
+    const uint32_t length = terms_[occurrence.pattern].bytes;
+    if (occurrence.pattern != current) {
+      current = occurrence.pattern;
+      resume_at = 0;
+    }
+    if (occurrence.end - length < resume_at) continue;
+    ends[kept++] = occurrence;
+    resume_at = occurrence.end;
+  }
+  ends.resize(kept);
+}
+
+// `kept` is grouped by term and ascends within each group.
+std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kept,
+                                             std::string_view text, bool ascii) const {
+  // Byte offsets to UTF-16 positions, walking the text once up to the last
+  // occurrence.
+  std::vector<uint32_t> starts;
+  std::vector<uint32_t> units_before;
+  if (!ascii) {
+    starts.reserve(kept.size());
+    for (const PatternEnd& occurrence : kept) starts.push_back(occurrence.end - terms_[occurrence.pattern].bytes);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    units_before.reserve(starts.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    uint32_t walked = 0;
+    uint32_t units = 0;
+    for (uint32_t start : starts) {
+      units += Utf16Units(bytes + walked, bytes + start);
+      walked = start;
+      units_before.push_back(units);
+    }
+  }
+  auto position_of = [&](uint32_t start) {
+    if (ascii) return static_cast<int32_t>(start) + 1;
+    const size_t index = std::lower_bound(starts.begin(), starts.end(), start) - starts.begin();
+    return static_cast<int32_t>(units_before[index]) + 1;
+  };
+
+  struct SlotGroup {
+    int32_t slot;
+    uint32_t begin;  // index into kept
+    uint32_t end;
+  };
+  std::vector<SlotGroup> groups;
+  size_t total = 0;
+  for (size_t begin = 0; begin < kept.size();) {
+    const uint32_t term = kept[begin].pattern;
+    size_t end = begin + 1;
+    while (end < kept.size() && kept[end].pattern == term) ++end;
+    const auto group_begin = static_cast<uint32_t>(begin);
+    const auto group_end = static_cast<uint32_t>(end);
+    groups.push_back(SlotGroup{terms_[term].slot, group_begin, group_end});
+    for (uint32_t more = terms_[term].more_slots; more < terms_[term + 1].more_slots; ++more) {
+      groups.push_back(SlotGroup{more_slots_[more], group_begin, group_end});
+    }
+    total += (end - begin) * (1 + terms_[term + 1].more_slots - terms_[term].more_slots);
+    begin = end;
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const SlotGroup& a, const SlotGroup& b) { return a.slot < b.slot; });
+
+  std::vector<TermHit> hits;
+  hits.reserve(total);
+  for (const SlotGroup& group : groups) {
+    for (uint32_t i = group.begin; i < group.end; ++i) {
+      const TermInfo& term = terms_[kept[i].pattern];
+      hits.push_back(TermHit{group.slot, position_of(kept[i].end - term.bytes), term.units});
+    }
+  }
+  return hits;
+}
+
+size_t TermMatcher::MemoryBytes() const {
+  return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) +
+         more_slots_.capacity() * sizeof(int32_t) + automaton_.MemoryBytes() - sizeof(automaton_);
+}
+
+}  // namespace tw::recognition

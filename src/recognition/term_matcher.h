@@ -1,0 +1,69 @@
+// Finds the recognizer's terms in lower-cased text in one pass over the text.
+//
+// The result is exactly what the recognizer's per-term search loop gives:
+// for each slot in ascending order, the occurrences of that slot's term from
+// left to right, each search resuming just past the previous match (so one
+// term's occurrences never overlap, while different terms' may). Terms match
+// anywhere, also inside words; a term held by several slots is reported once
+// per slot; empty terms never match.
+//
+// Matching is on UTF-8 bytes, which for valid UTF-8 is the same as matching
+// on characters and on UTF-16 units. Invalid UTF-8, in a term or in the
+// text, is first decoded as tw::automation::Utf8ToUtf16 decodes it (each
+// maximal ill-formed subsequence becomes U+FFFD), so results always agree
+// with matching the UTF-16 forms of the text and the terms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recognition/term_automaton.h"
+
+namespace tw::recognition {
+
+struct TermHit {
+  int32_t slot;
+  int32_t position;  // 1-based, in UTF-16 code units, as the Office host counts
+  int32_t length;    // in UTF-16 code units
+
+  friend bool operator==(const TermHit&, const TermHit&) = default;
+};
+
+// Immutable once built; FindAll may be called from several threads at once.
+class TermMatcher {
+ public:
+  // terms[i] is the term of slot i, already lower-cased UTF-8; slot 0 is
+  // not used. Throws std::length_error for term lists beyond about 2^30 bytes.
+  explicit TermMatcher(const std::vector<std::string>& terms);
+
+  // All hits in `lowered_text` (already lower-cased UTF-8), ordered by slot,
+  // then by position. Throws std::length_error for texts of 2^31 bytes or more.
+  std::vector<TermHit> FindAll(std::string_view lowered_text) const;
+
+  // Approximate heap memory held.
+  size_t MemoryBytes() const;
+
+ private:
+  struct TermInfo {
+    uint32_t bytes;       // UTF-8 length
+    int32_t units;        // UTF-16 length
+    int32_t slot;         // the lowest slot holding the term
+    uint32_t more_slots;  // further slots: more_slots_[more_slots, next term's more_slots)
+  };
+
+  // Sorts `ends` by term and position and keeps the occurrences that the
+  // search loop finds.
+  void KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const;
+  std::vector<TermHit> OrderBySlot(const std::vector<PatternEnd>& kept, std::string_view text,
+                                   bool ascii) const;
+
+  // Per distinct term, in the automaton's pattern order, plus a sentinel.
+  std::vector<TermInfo> terms_;
+  std::vector<int32_t> more_slots_;
+  TermAutomaton automaton_;
+};
+
+}  // namespace tw::recognition

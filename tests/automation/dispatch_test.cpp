@@ -1,0 +1,150 @@
+// Late-bound calls through a member table: name look-up, by-reference and
+// named arguments, property get/put and the errors a caller meets.
+#include <gtest/gtest.h>
+
+#include "automation/dispatch.h"
+#include "automation/error.h"
+#include "automation/member_table.h"
+
+namespace tw::automation {
+namespace {
+
+// A small object shaped like the ones the component calls: a property, a
+// method that assigns its by-reference argument, one with optional and
+// named parameters, and an indexed property.
+class Counter : public Automatable<Counter> {
+ public:
+  std::string_view TypeName() const override { return "Counter"; }
+  static const MemberTable<Counter>& Members() {
+    static const MemberTable<Counter> table = [] {
+      MemberTable<Counter> t;
+      t.Property(
+          "Value", [](Counter& c, const CallArgs&) { return Variant(c.value); },
+          [](Counter& c, const CallArgs&, const Variant& v) { c.value = v.ToLong(); });
+      t.Method("Swap", {"Target"}, [](Counter& c, const CallArgs& a) {
+        Variant old = a[0];
+        a[0] = Variant(c.value);
+        c.value = old.ToLong();
+        return Variant();
+      });
+      t.Method(
+          "Describe", {"Name", "Shift", "Suffix"},
+          [](Counter&, const CallArgs& a) {
+            return Variant(a[0].ToString() + "/" + (a.Has(1) ? a[1].ToString() : "none") + "/" +
+                           a.Or(2, "-").ToString());
+          },
+          1);
+      t.IndexedProperty(
+          "Cell", {"Row", "Column"},
+          [](Counter& c, const CallArgs& a) { return Variant(c.value * 100 + a[0].ToLong() * 10 + a[1].ToLong()); },
+          [](Counter& c, const CallArgs& a, const Variant& v) { c.value = v.ToLong() + a[0].ToLong() + a[1].ToLong(); });
+      return t;
+    }();
+    return table;
+  }
+  int32_t value = 0;
+};
+
+TEST(Dispatch, MemberNamesIgnoreCase) {
+  ObjectRef counter = std::make_shared<Counter>();
+  Put(counter, "VALUE", Variant(7));
+  EXPECT_EQ(Call(counter, "value").ToLong(), 7);
+  EXPECT_EQ(Call(counter, "vAlUe").ToLong(), 7);
+}
+
+TEST(Dispatch, ByReferenceArgumentIsChangedInTheCallersVariable) {
+  ObjectRef counter = std::make_shared<Counter>();
+  Put(counter, "Value", Variant(3));
+  Variant mine(10);
+  Arguments arguments;
+  arguments.Ref(mine);
+  Call(counter, "Swap", arguments);
+  EXPECT_EQ(mine.ToLong(), 3);
+  EXPECT_EQ(Call(counter, "Value").ToLong(), 10);
+}
+
+TEST(Dispatch, ByValueArgumentIsNotChanged) {
+  ObjectRef counter = std::make_shared<Counter>();
+  Variant mine(10);
+  Arguments arguments;
+  arguments.Value(mine);
+  Call(counter, "Swap", arguments);
+  EXPECT_EQ(mine.ToLong(), 10);
+}
+
+TEST(Dispatch, NamedAndOptionalArgumentsArePlacedByParameterName) {
+  ObjectRef counter = std::make_shared<Counter>();
+  struct Case {
+    Arguments arguments;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  cases.push_back({Arguments{"a"}, "a/none/-"});
+  cases.push_back({Arguments{"a", -4121}, "a/-4121/-"});
+  cases.push_back({Arguments().Value("a").Named("shift", -4121), "a/-4121/-"});
+  cases.push_back({Arguments().Value("a").Named("Suffix", "z"), "a/none/z"});
+  cases.push_back({Arguments().Named("Suffix", "z").Named("NAME", "b"), "b/none/z"});
+  cases.push_back({Arguments{"a", Variant::Missing(), "z"}, "a/none/z"});
+  for (Case& c : cases) EXPECT_EQ(Call(counter, "Describe", c.arguments).ToString(), c.expected);
+}
+
+TEST(Dispatch, IndexedPropertyGetAndPut) {
+  ObjectRef counter = std::make_shared<Counter>();
+  Put(counter, "Value", Variant(1));
+  EXPECT_EQ(Call(counter, "Cell", {2, 3}).ToLong(), 123);
+  Arguments indexes{2, 3};
+  Put(counter, "Cell", indexes, Variant(10));
+  EXPECT_EQ(Call(counter, "Value").ToLong(), 15);
+}
+
+int32_t ErrorNumberOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const AutomationError& error) {
+    EXPECT_FALSE(error.description().empty());
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(Dispatch, CallerErrorsCarryVisualBasicNumbers) {
+  ObjectRef counter = std::make_shared<Counter>();
+  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "NoSuchMember"); }), vberr::kMemberNotSupported);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "Swap", {1, 2}); }), vberr::kWrongArgumentCount);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "Swap"); }), vberr::kArgumentNotOptional);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              Arguments a;
+              a.Value("x").Named("Bogus", 1);
+              Call(counter, "Describe", a);
+            }),
+            vberr::kWrongArgumentCount);
+  EXPECT_EQ(ErrorNumberOf([&] { Put(counter, "Swap", Variant(1)); }), vberr::kWrongArgumentCount);
+  EXPECT_EQ(ErrorNumberOf([&] { Call(ObjectRef(), "Value"); }), vberr::kObjectNotSet);
+  EXPECT_EQ(ErrorNumberOf([&] { CallObject(counter, "Value"); }), vberr::kTypeMismatch);
+}
+
+TEST(Dispatch, MissingMemberErrorNamesTheObjectAndMember) {
+  ObjectRef counter = std::make_shared<Counter>();
+  try {
+    Call(counter, "Frobnicate");
+    FAIL();
+  } catch (const AutomationError& error) {
+    EXPECT_EQ(error.source(), "Counter");
+    EXPECT_NE(error.description().find("Counter.Frobnicate"), std::string::npos);
+  }
+}
+
+TEST(Dispatch, ObjectIsReleasedWithItsLastHandle) {
+  std::weak_ptr<Dispatch> watch;
+  {
+    ObjectRef counter = std::make_shared<Counter>();
+    watch = counter;
+    Variant held(counter);
+    counter.reset();
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace tw::automation

@@ -1,0 +1,247 @@
+#include "recognition/term_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "automation/unicode.h"
+#include "recognition/literal_reference.h"
+
+namespace tw::recognition {
+
+void PrintTo(const TermHit& hit, std::ostream* os) {
+  *os << "{slot " << hit.slot << ", position " << hit.position << ", length " << hit.length << "}";
+}
+
+namespace {
+
+using automation::LowercaseSimple;
+using automation::Utf8ToUtf16;
+
+// The recognizer's table: slot 0 unused, then the built-in words, then the
+// given account references, lower-cased as the list reader stores them.
+std::vector<std::string> TermTable(const std::vector<std::string>& references) {
+  std::vector<std::string> terms = {"", "korvane", "link"};
+  for (const std::string& reference : references) terms.push_back(LowercaseSimple(reference));
+  return terms;
+}
+
+std::vector<TermHit> Recognize(const std::vector<std::string>& terms, std::string_view text) {
+  return TermMatcher(terms).FindAll(LowercaseSimple(text));
+}
+
+std::vector<TermHit> Reference(const std::vector<std::string>& terms, std::string_view text) {
+  std::vector<std::u16string> wide;
+  for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
+  return reference::LiteralRecognize(Utf8ToUtf16(LowercaseSimple(text)), wide);
+}
+
+struct ExampleCase {
+  const char* name;
+  std::vector<std::string> references;  // slots 3 onward
+  std::string text;
+  std::vector<TermHit> expected;
+};
+
+class TermMatcherExampleTest : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(TermMatcherExampleTest, GivesTheSearchLoopsHits) {
+  const ExampleCase& example = GetParam();
+  const auto terms = TermTable(example.references);
+  EXPECT_EQ(Recognize(terms, example.text), example.expected);
+  EXPECT_EQ(Reference(terms, example.text), example.expected) << "the reference itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TermMatcherExampleTest,
+    ::testing::Values(
+        ExampleCase{"CaseIgnoredInsideWords", {"AB01"}, "Order AB01 and ab01x", {{3, 7, 4}, {3, 16, 4}}},
+        ExampleCase{"BuiltInLink", {}, "Link, linkage", {{2, 1, 4}, {2, 7, 4}}},
+        ExampleCase{"OccurrencesOfOneTermNeverOverlap", {"aa"}, "aaaa", {{3, 1, 2}, {3, 3, 2}}},
+        ExampleCase{"ResumesJustPastTheMatch", {"aba"}, "abababa", {{3, 1, 3}, {3, 5, 3}}},
+        ExampleCase{"TermInTwoSlotsReportedPerSlot",
+                    {"acme", "zed", "ACME"},
+                    "acme, Acme",
+                    {{3, 1, 4}, {3, 7, 4}, {5, 1, 4}, {5, 7, 4}}},
+        ExampleCase{"SlotOrderBeforeTextOrder",
+                    {"zeta", "alpha"},
+                    "alpha zeta korvane",
+                    {{1, 12, 7}, {3, 7, 4}, {4, 1, 5}}},
+        ExampleCase{"DifferentTermsMayOverlap",
+                    {"linkage", "kage", "in"},
+                    "linkage",
+                    {{2, 1, 4}, {3, 1, 7}, {4, 4, 4}, {5, 2, 2}}},
+        ExampleCase{"EmptyTermsNeverMatch", {"", "x", ""}, "x", {{4, 1, 1}}},
+        ExampleCase{"NothingToFind", {"acme"}, "plain words", {}},
+        ExampleCase{"EmptyText", {"acme"}, "", {}},
+        ExampleCase{"SupplementaryCharacterCountsTwoUnits",
+                    {"acme", "a\xF0\x9F\x98\x80"},
+                    "\xF0\x9F\x98\x80 Acme a\xF0\x9F\x98\x80",
+                    {{3, 4, 4}, {4, 9, 3}}},
+        ExampleCase{"TwoByteAndThreeByteCharactersCountOneUnit",
+                    {"stra\xC3\x9F" "e", "\xE4\xB8\xAD"},
+                    "\xC3\x89t\xC3\xA9 Stra\xC3\x9F" "e \xE4\xB8\xAD",
+                    {{3, 5, 6}, {4, 12, 1}}},
+        ExampleCase{"CapitalsOutsideAscii",
+                    {"\xCE\xA3\xCE\xB9\xCE\xB3\xCE\xBC\xCE\xB1", "\xC3\x89t\xC3\xA9"},
+                    "\xCF\x83\xCE\xB9\xCE\xB3\xCE\xBC\xCE\xB1 \xC3\x89T\xC3\x89",
+                    {{3, 1, 5}, {4, 7, 3}}}),
+    [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
+
+// Positions past 32,767 units, with characters of each UTF-8 width before
+// the match, so neither the byte offset nor a 16-bit count can stand in.
+TEST(TermMatcherTest, PositionsBeyondSixteenBitsCountUtf16Units) {
+  const auto terms = TermTable({"acme"});
+  const TermMatcher matcher(terms);
+  struct Filler {
+    std::string character;
+    int32_t units;
+  };
+  for (const Filler& filler : {Filler{"x", 1}, Filler{"\xC3\xA9", 1}, Filler{"\xE4\xB8\xAD", 1},
+                               Filler{"\xF0\x9F\x98\x80", 2}}) {
+    std::string text;
+    for (int i = 0; i < 70000 / filler.units; ++i) text += filler.character;
+    text += "acme!";
+    const std::vector<TermHit> expected = {{3, 70001, 4}};
+    EXPECT_EQ(matcher.FindAll(text), expected) << filler.character;
+  }
+}
+
+// Invalid UTF-8 reads as the UTF-16 conversion reads it: each maximal
+// ill-formed subsequence is one U+FFFD, in the text and in the terms alike.
+TEST(TermMatcherTest, InvalidUtf8MatchesAsReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::vector<std::string> terms = {"", "k\xFFz", "q" + replacement, "\xE4\xB8"};
+  struct Case {
+    std::string text;
+    std::vector<TermHit> expected;
+  };
+  const Case cases[] = {
+      {"ak\x80z", {{1, 2, 3}, {3, 3, 1}}},
+      {"k" + replacement + "z q\xC3", {{1, 1, 3}, {2, 5, 2}, {3, 2, 1}, {3, 6, 1}}},
+      {"\xE4\xB8\xAD", {}},  // a whole character is not its truncated start
+      {"\xE4\xB8 k\xE4\xB8z", {{1, 3, 3}, {3, 1, 1}, {3, 4, 1}}},
+  };
+  const TermMatcher matcher(terms);
+  for (const Case& c : cases) {
+    EXPECT_EQ(matcher.FindAll(c.text), c.expected) << c.text;
+    std::vector<std::u16string> wide;
+    for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
+    EXPECT_EQ(reference::LiteralRecognize(Utf8ToUtf16(c.text), wide), c.expected) << c.text;
+  }
+}
+
+// Random term tables and texts over a small alphabet, so that matches are
+// dense and terms are often prefixes, suffixes or repeats of each other.
+class TermMatcherDifferentialTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
+  const std::vector<std::string> alphabet = {
+      "a", "b", "c", "A", "B", " ",
+      "\xC3\xA9",          // é
+      "\xC3\x89",          // É
+      "\xC3\x9F",          // ß
+      "\xCE\xA3",          // Σ
+      "\xCF\x83",          // σ
+      "\xCF\x82",          // final ς, a letter of its own
+      "\xE4\xB8\xAD",      // 中
+      "\xF0\x9F\x98\x80",  // an emoji, two UTF-16 units
+      "\xC4\xB0",          // İ, which lowers to a one-byte "i"
+      "i",
+  };
+  std::mt19937 random(GetParam());
+  auto pick = [&](size_t bound) { return static_cast<size_t>(random() % bound); };
+  auto random_text = [&](size_t max_characters, size_t letters) {
+    std::string s;
+    for (size_t n = pick(max_characters + 1); n > 0; --n) s += alphabet[pick(letters)];
+    return s;
+  };
+
+  for (int round = 0; round < 150; ++round) {
+    // Early rounds use only a few letters, for many overlapping matches.
+    const size_t letters = round % 3 == 0 ? 3 : alphabet.size();
+    std::string text = random_text(round % 10 == 0 ? 600 : 80, letters);
+    std::vector<std::string> terms = {"", "korvane", "link"};
+    const size_t reference_count = 1 + pick(round % 10 == 0 ? 300 : 25);
+    const std::u16string lowered_text = Utf8ToUtf16(LowercaseSimple(text));
+    for (size_t i = 0; i < reference_count; ++i) {
+      std::string term;
+      switch (pick(6)) {
+        case 0:  // a piece of the text, so it surely occurs
+          if (!lowered_text.empty()) {
+            const size_t at = pick(lowered_text.size());
+            term = automation::Utf16ToUtf8(lowered_text.substr(at, 1 + pick(6)));
+          }
+          break;
+        case 1:  // a repeat, a prefix or a suffix of an earlier term
+          if (terms.size() > 3) {
+            const std::string& earlier = terms[3 + pick(terms.size() - 3)];
+            const std::u16string wide = Utf8ToUtf16(earlier);
+            const size_t cut = pick(wide.size() + 1);
+            const int how = static_cast<int>(pick(3));
+            term = how == 0 ? earlier
+                            : automation::Utf16ToUtf8(how == 1 ? wide.substr(0, cut) : wide.substr(cut));
+          }
+          break;
+        case 2:
+          term = "";
+          break;
+        default:
+          term = random_text(5, letters);
+      }
+      terms.push_back(LowercaseSimple(term));
+    }
+    if (round % 7 == 0) text += "korvane link" + terms.back();
+    ASSERT_EQ(TermMatcher(terms).FindAll(LowercaseSimple(text)), Reference(terms, text))
+        << "seed " << GetParam() << ", round " << round << ", text \"" << text << "\"";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TermMatcherDifferentialTest, ::testing::Values(1u, 7u, 2024u, 99991u));
+
+// Bytes that are not UTF-8 at all, in terms and text, against the search
+// loop run on the UTF-16 conversion.
+TEST(TermMatcherTest, AgreesWithTheSearchLoopOnMalformedBytes) {
+  const std::vector<std::string> pieces = {"a", "b", "\xC3", "\xA9", "\xC3\xA9", "\xE4\xB8", "\xF0\x9F",
+                                           "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBD"};
+  std::mt19937 random(4242u);
+  auto random_bytes = [&](size_t max_pieces) {
+    std::string s;
+    for (size_t n = 1 + random() % max_pieces; n > 0; --n) s += pieces[random() % pieces.size()];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> terms = {""};
+    for (int i = 0; i < 8; ++i) terms.push_back(random_bytes(3));
+    const std::string text = random_bytes(40);
+    std::vector<std::u16string> wide;
+    for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
+    ASSERT_EQ(TermMatcher(terms).FindAll(text), reference::LiteralRecognize(Utf8ToUtf16(text), wide))
+        << "round " << round;
+  }
+}
+
+// A list large enough that the automaton keeps its deeper nodes without
+// full rows, with text that often walks into them.
+TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
+  std::mt19937 random(31337u);
+  auto random_word = [&](size_t min_length, size_t max_length, int letters) {
+    std::string s(min_length + random() % (max_length - min_length + 1), 'a');
+    for (char& c : s) c = static_cast<char>('a' + random() % letters);
+    return s;
+  };
+  std::vector<std::string> terms = {"", "korvane", "link"};
+  for (int i = 0; i < 12000; ++i) terms.push_back(random_word(3, 12, 26));
+  std::string text;
+  while (text.size() < 3000) {
+    text += random() % 3 == 0 ? terms[1 + random() % (terms.size() - 1)] : random_word(1, 9, 26);
+    text += random() % 8 == 0 ? " link " : " ";
+  }
+  ASSERT_EQ(TermMatcher(terms).FindAll(text), Reference(terms, text));
+}
+
+}  // namespace
+}  // namespace tw::recognition
