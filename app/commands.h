@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tw::app {
 
 struct GlobalOptions {
   std::filesystem::path home;  // empty: the folder of the component's file
   bool json = false;
+  std::optional<std::filesystem::path> answers;  // --answers FILE
+  bool open_urls = false;  // --open-urls: navigations open in the desktop's browser
 };
 
 struct InitOptions {
@@ -22,6 +25,25 @@ struct RecognizeOptions {
   std::optional<std::string> text;  // absent: read standard input
 };
 int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options);
+
+struct InvokeOptions {
+  int32_t verb = 0;
+  std::string app = "word";  // word, excel, or an application name as given
+  std::string text;
+  std::optional<std::filesystem::path> document;  // Word: saved at this path
+  std::optional<std::filesystem::path> workbook;  // Excel: saved at this path
+  std::optional<std::filesystem::path> csv;       // Excel: the sheet's contents
+};
+int RunInvoke(const GlobalOptions& global, const InvokeOptions& options);
+
+struct CallOptions {
+  std::string method;
+  std::vector<std::string> arguments;  // NAME=VALUE
+  std::optional<std::string> app;      // excel, word or outlook: passed as oex
+  std::optional<std::filesystem::path> workbook;
+  std::optional<std::filesystem::path> csv;
+};
+int RunCall(const GlobalOptions& global, const CallOptions& options);
 
 // The home the commands work on: --home, else $TAGWRIGHT_HOME, else the
 // folder of the component's file.

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
   app.add_option("--home", global.home, "Run the component as if installed in DIR (its lists are DIR/Lists)")
       ->type_name("DIR");
   app.add_flag("--json", global.json, "Machine-readable output");
+  app.add_option("--answers", global.answers,
+                 "Answer dialogs and message boxes from this JSON file instead of asking")
+      ->type_name("FILE");
+  app.add_flag("--open-urls", global.open_urls, "Open browser navigations in the desktop's browser");
 
   InitOptions init;
   CLI::App* init_command = app.add_subcommand("init", "Create a home with a sample account list and database list");
@@ -48,6 +52,30 @@ int main(int argc, char** argv) {
   recognize_command->footer(
       "Prints one line per committed tag: position<TAB>length<TAB>text (positions count UTF-16 code units "
       "from 1); with --json a JSON array of {position, length, type, text}.");
+
+  InvokeOptions invoke;
+  CLI::App* invoke_command = app.add_subcommand("invoke", "Pick verb VERB on a tag with text TEXT, as Office does");
+  invoke_command->add_option("verb", invoke.verb, "The verb: 1 Link to Contact ... 9 Lookup ACT!")->required();
+  invoke_command->add_option("--app", invoke.app, "The host: word, excel, or an application name as Office gives it")
+      ->capture_default_str();
+  invoke_command->add_option("--text", invoke.text, "The tag's text")->required();
+  invoke_command->add_option("--document", invoke.document, "Word: save the document at PATH first")
+      ->type_name("PATH");
+  invoke_command->add_option("--workbook", invoke.workbook, "Excel: save the workbook at PATH first")
+      ->type_name("PATH");
+  invoke_command->add_option("--csv", invoke.csv, "Excel: open this CSV file as the workbook")->type_name("FILE");
+
+  CallOptions call;
+  CLI::App* call_command = app.add_subcommand("call", "Call a public method of the action class by name");
+  call_command->add_option("method", call.method, "The method, e.g. InsertPivotTable or AddOutLookdata")->required();
+  call_command->add_option("--arg", call.arguments, "A parameter by name, NAME=VALUE (repeatable)")
+      ->type_name("NAME=VALUE");
+  call_command->add_option("--app", call.app, "Pass a new excel, word or outlook application as oex");
+  call_command->add_option("--workbook", call.workbook, "Excel: save the workbook at PATH first")->type_name("PATH");
+  call_command->add_option("--csv", call.csv, "Excel: open this CSV file as the workbook")->type_name("FILE");
+  call_command->footer(
+      "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "
+      "empty texts, a new property bag, oex from --app, dbName from the home's database list.");
 
   // Global options may also follow the command name.
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
@@ -62,6 +90,8 @@ int main(int argc, char** argv) {
     ComponentLoader component(ComponentLoader::DefaultLibrary(), ResolveHome(global));
     if (init_command->parsed()) return RunInit(global, init);
     if (recognize_command->parsed()) return RunRecognize(global, recognize);
+    if (invoke_command->parsed()) return RunInvoke(global, invoke);
+    if (call_command->parsed()) return RunCall(global, call);
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
                        ")");

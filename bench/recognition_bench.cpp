@@ -40,7 +40,8 @@ struct Corpus {
 
   Corpus() {
     std::mt19937_64 random(kCorpusSeed + 1);
-    for (size_t i = 0; i < kParagraphCount; ++i) paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
+    for (size_t i = 0; i < kParagraphCount; ++i)
+      paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
     document = MakeText(32 * 1024, terms, random);
     megabyte = MakeText(1024 * 1024, terms, random);
   }
@@ -82,7 +83,8 @@ std::vector<std::string_view> SortedDistinctTerms(const std::vector<std::string>
 // `hits` is the total over all iterations; the counter shows it per text.
 void SetThroughput(benchmark::State& state, size_t bytes_per_iteration, size_t hits) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes_per_iteration));
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+  state.counters["hits"] =
+      benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
 void BM_MatcherBuild(benchmark::State& state) {
@@ -103,11 +105,13 @@ void BM_Literal(benchmark::State& state, TextKind kind) {
   for (const std::string& term : corpus.terms) wide_terms.push_back(automation::Utf8ToUtf16(term));
   std::vector<std::u16string> wide_texts;
   const size_t text_count = kind == TextKind::kParagraph ? kParagraphCount : 1;
-  for (size_t i = 0; i < text_count; ++i) wide_texts.push_back(automation::Utf8ToUtf16(corpus.Text(kind, i)));
+  for (size_t i = 0; i < text_count; ++i)
+    wide_texts.push_back(automation::Utf8ToUtf16(corpus.Text(kind, i)));
   size_t iteration = 0;
   size_t hits = 0;
   for (auto _ : state) {
-    const auto found = reference::LiteralRecognize(wide_texts[iteration++ % text_count], wide_terms);
+    const auto found =
+        reference::LiteralRecognize(wide_texts[iteration++ % text_count], wide_terms);
     hits += found.size();
     benchmark::DoNotOptimize(found.data());
   }
@@ -154,7 +158,8 @@ void BM_ScanByRowBudget(benchmark::State& state, TextKind kind) {
   const auto patterns = SortedDistinctTerms(corpus.terms);
   const auto started = std::chrono::steady_clock::now();
   const TermAutomaton automaton(patterns, static_cast<size_t>(state.range(0)) * 1024);
-  const std::chrono::duration<double, std::milli> build = std::chrono::steady_clock::now() - started;
+  const std::chrono::duration<double, std::milli> build =
+      std::chrono::steady_clock::now() - started;
   std::vector<PatternEnd> ends;
   size_t iteration = 0;
   size_t hits = 0;
@@ -189,8 +194,8 @@ struct HyperscanMatcher {
     }
     hs_compile_error_t* error = nullptr;
     if (hs_compile_lit_multi(expressions.data(), flags.data(), ids.data(), lengths.data(),
-                             static_cast<unsigned>(expressions.size()), HS_MODE_BLOCK, nullptr, &database,
-                             &error) != HS_SUCCESS) {
+                             static_cast<unsigned>(expressions.size()), HS_MODE_BLOCK, nullptr,
+                             &database, &error) != HS_SUCCESS) {
       const std::string message = error->message;
       hs_free_compile_error(error);
       throw std::runtime_error("hyperscan: " + message);
@@ -208,7 +213,8 @@ struct HyperscanMatcher {
       ++*static_cast<size_t*>(context);
       return 0;
     };
-    hs_scan(database, text.data(), static_cast<unsigned>(text.size()), 0, scratch, on_match, &count);
+    hs_scan(database, text.data(), static_cast<unsigned>(text.size()), 0, scratch, on_match,
+            &count);
     return count;
   }
 
@@ -246,8 +252,9 @@ void BM_HyperscanBuild(benchmark::State& state) {
 }
 #endif
 
-// Other programs share this machine, so repeated runs report their
-// fastest one too, the run least disturbed.
+// Other programs share this machine, so repeated runs also report the run
+// least disturbed: the "min" row's times are the fastest run's (its rate
+// columns are minima too, so read the best throughput off its time).
 void WithMinimum(benchmark::internal::Benchmark* benchmark) {
   benchmark->ComputeStatistics("min", [](const std::vector<double>& runs) {
     return *std::min_element(runs.begin(), runs.end());
@@ -256,36 +263,55 @@ void WithMinimum(benchmark::internal::Benchmark* benchmark) {
 
 // Build first, so that the peak resident size it reports is the matcher's
 // and not that of the texts and Hyperscan databases of the other runs.
-BENCHMARK(BM_MatcherBuild)->Arg(32764)->Arg(45000)->Unit(benchmark::kMillisecond)->Apply(WithMinimum);
+BENCHMARK(BM_MatcherBuild)
+    ->Arg(32764)
+    ->Arg(45000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(WithMinimum);
 
 #ifdef TAGWRIGHT_HAVE_HYPERSCAN
-#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                               \
-  BENCHMARK_CAPTURE(BM_Hyperscan, label, kind, 0u)->Unit(unit)->Apply(WithMinimum);              \
-  BENCHMARK_CAPTURE(BM_Hyperscan, label##_som, kind, unsigned{HS_FLAG_SOM_LEFTMOST})->Unit(unit) \
+#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                  \
+  BENCHMARK_CAPTURE(BM_Hyperscan, label, kind, 0u)->Unit(unit)->Apply(WithMinimum);  \
+  BENCHMARK_CAPTURE(BM_Hyperscan, label##_som, kind, unsigned{HS_FLAG_SOM_LEFTMOST}) \
+      ->Unit(unit)                                                                   \
       ->Apply(WithMinimum);
 #else
 #define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)
 #endif
 
-#define TAGWRIGHT_MATCHER_RUNS(label, kind, unit)                                     \
-  TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                         \
-  BENCHMARK_CAPTURE(BM_AutomatonScan, label, kind)->Unit(unit)->Apply(WithMinimum);   \
+#define TAGWRIGHT_MATCHER_RUNS(label, kind, unit)                                   \
+  TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                       \
+  BENCHMARK_CAPTURE(BM_AutomatonScan, label, kind)->Unit(unit)->Apply(WithMinimum); \
   BENCHMARK_CAPTURE(BM_TermMatcher, label, kind)->Unit(unit)->Apply(WithMinimum);
 
 BENCHMARK_CAPTURE(BM_Literal, paragraph_1kb, TextKind::kParagraph)->Unit(benchmark::kMicrosecond);
 TAGWRIGHT_MATCHER_RUNS(paragraph_1kb, TextKind::kParagraph, benchmark::kMicrosecond)
 
-BENCHMARK_CAPTURE(BM_Literal, document_32kb, TextKind::kDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Literal, document_32kb, TextKind::kDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 TAGWRIGHT_MATCHER_RUNS(document_32kb, TextKind::kDocument, benchmark::kMicrosecond)
 
 // The search loop needs tens of seconds per megabyte: one iteration shows it.
-BENCHMARK_CAPTURE(BM_Literal, text_1mb, TextKind::kMegabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Literal, text_1mb, TextKind::kMegabyte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 TAGWRIGHT_MATCHER_RUNS(text_1mb, TextKind::kMegabyte, benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(BM_ScanByRowBudget, paragraph_1kb, TextKind::kParagraph)
-    ->Arg(128)->Arg(3 << 10)->Arg(8 << 10)->Arg(32 << 10)->Unit(benchmark::kMicrosecond)->Apply(WithMinimum);
+    ->Arg(128)
+    ->Arg(3 << 10)
+    ->Arg(8 << 10)
+    ->Arg(32 << 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithMinimum);
 BENCHMARK_CAPTURE(BM_ScanByRowBudget, text_1mb, TextKind::kMegabyte)
-    ->Arg(128)->Arg(3 << 10)->Arg(8 << 10)->Arg(32 << 10)->Unit(benchmark::kMillisecond)->Apply(WithMinimum);
+    ->Arg(128)
+    ->Arg(3 << 10)
+    ->Arg(8 << 10)
+    ->Arg(32 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(WithMinimum);
 
 #ifdef TAGWRIGHT_HAVE_HYPERSCAN
 BENCHMARK(BM_HyperscanBuild)->Arg(32764)->Unit(benchmark::kMillisecond)->Iterations(1);

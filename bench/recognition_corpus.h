@@ -19,11 +19,12 @@ inline constexpr uint64_t kCorpusSeed = 0x7a67'7772'6967'6874;
 // ("northwind", "bluepeak ltd", "acme07"), repeats among them included.
 inline std::vector<std::string> MakeTermTable(size_t references, uint64_t seed = kCorpusSeed) {
   static const char* const kMorphemes[] = {
-      "north", "wind",  "bright", "star",  "tech",   "soft",  "data",   "med",   "ware",  "line",
-      "point", "green", "field",  "gate",  "bridge", "stone", "river",  "lake",  "sun",   "moon",
-      "glob",  "net",   "max",    "pro",   "core",   "smart", "cloud",  "blue",  "red",   "gold",
-      "iron",  "ocean", "peak",   "vista", "nova",   "prime", "apex",   "acme",  "delta", "orbit"};
-  static const char* const kSuffixes[] = {"", "", "", " ltd", " inc", " gmbh", " & co", "01", "07", "24"};
+      "north", "wind",  "bright", "star",  "tech",   "soft",  "data",  "med",  "ware",  "line",
+      "point", "green", "field",  "gate",  "bridge", "stone", "river", "lake", "sun",   "moon",
+      "glob",  "net",   "max",    "pro",   "core",   "smart", "cloud", "blue", "red",   "gold",
+      "iron",  "ocean", "peak",   "vista", "nova",   "prime", "apex",  "acme", "delta", "orbit"};
+  static const char* const kSuffixes[] = {"",      "",      "",   " ltd", " inc",
+                                          " gmbh", " & co", "01", "07",   "24"};
   std::mt19937_64 random(seed);
   auto below = [&](size_t bound) { return static_cast<size_t>(random() % bound); };
   std::vector<std::string> terms = {"", "korvane", "link"};
@@ -31,8 +32,8 @@ inline std::vector<std::string> MakeTermTable(size_t references, uint64_t seed =
   while (terms.size() < references + 3) {
     std::string term;
     if (below(10) == 0) {
-      term = std::string(kMorphemes[below(std::size(kMorphemes))]) + kMorphemes[below(std::size(kMorphemes))] +
-             kSuffixes[below(std::size(kSuffixes))];
+      term = std::string(kMorphemes[below(std::size(kMorphemes))]) +
+             kMorphemes[below(std::size(kMorphemes))] + kSuffixes[below(std::size(kSuffixes))];
       if (term.size() > 20) term.resize(20);
     } else {
       term.resize(4 + below(17));
@@ -45,18 +46,21 @@ inline std::vector<std::string> MakeTermTable(size_t references, uint64_t seed =
 
 // About `bytes` bytes of lower-cased prose (whole words), one account named
 // every 40 words or so, drawn from `terms`.
-inline std::string MakeText(size_t bytes, const std::vector<std::string>& terms, std::mt19937_64& random) {
+inline std::string MakeText(size_t bytes, const std::vector<std::string>& terms,
+                            std::mt19937_64& random) {
   static const char* const kWords[] = {
-      "the",     "of",       "and",     "to",      "in",      "a",        "is",       "that",
-      "for",     "it",       "as",      "was",     "with",    "be",       "by",       "on",
-      "not",     "he",       "this",    "are",     "or",      "his",      "from",     "at",
-      "which",   "but",      "have",    "an",      "had",     "they",     "you",      "were",
-      "their",   "one",      "all",     "we",      "can",     "her",      "has",      "there",
-      "been",    "if",       "more",    "when",    "will",    "would",    "who",      "so",
-      "order",   "invoice",  "customer", "account", "meeting", "contract", "delivery", "quarter",
-      "sales",   "report",   "please",  "regards", "attached", "schedule", "products", "shipment",
-      "pricing", "discount", "payment", "overdue", "thanks",   "following", "agreement", "renewal",
-      "office",  "manager",  "project", "support", "review",  "proposal", "estimate", "quantity"};
+      "the",       "of",       "and",      "to",      "in",       "a",        "is",
+      "that",      "for",      "it",       "as",      "was",      "with",     "be",
+      "by",        "on",       "not",      "he",      "this",     "are",      "or",
+      "his",       "from",     "at",       "which",   "but",      "have",     "an",
+      "had",       "they",     "you",      "were",    "their",    "one",      "all",
+      "we",        "can",      "her",      "has",     "there",    "been",     "if",
+      "more",      "when",     "will",     "would",   "who",      "so",       "order",
+      "invoice",   "customer", "account",  "meeting", "contract", "delivery", "quarter",
+      "sales",     "report",   "please",   "regards", "attached", "schedule", "products",
+      "shipment",  "pricing",  "discount", "payment", "overdue",  "thanks",   "following",
+      "agreement", "renewal",  "office",   "manager", "project",  "support",  "review",
+      "proposal",  "estimate", "quantity"};
   auto below = [&](size_t bound) { return static_cast<size_t>(random() % bound); };
   std::string text;
   text.reserve(bytes + 32);

@@ -24,6 +24,10 @@ class Application : public automation::Automatable<Application> {
 
   static const automation::MemberTable<Application>& Members();
   std::string_view TypeName() const override { return "Application"; }
+  // Word's _Application interface, by its published identifier.
+  bool Implements(std::string_view interface_id) const override {
+    return interface_id == "{00020970-0000-0000-C000-000000000046}";
+  }
 
   // A new document named "Document<n>", made the active one, with `text`
   // typed into it ("\r" or "\n" start a new paragraph); the insertion point

@@ -37,6 +37,8 @@ Dispatch::~Dispatch() = default;
 
 bool Dispatch::Implements(std::string_view) const { return false; }
 
+std::optional<std::vector<std::string>> Dispatch::ParameterNames(std::string_view) const { return std::nullopt; }
+
 namespace {
 
 Dispatch& Target(const ObjectRef& object, std::string_view member) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,9 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
   // Excel's _Application, for example). Typed wrappers use it to refuse an
   // object of another application.
   virtual bool Implements(std::string_view interface_id) const;
+  // The parameter names of a member, as type information gives them, or
+  // nullopt when the object has no such member or publishes no names.
+  virtual std::optional<std::vector<std::string>> ParameterNames(std::string_view member) const;
 };
 
 // Client-side helpers: the late-bound calls of Visual Basic. Each raises 91

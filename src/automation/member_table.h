@@ -141,6 +141,11 @@ class Automatable : public Dispatch {
   Variant Invoke(std::string_view member, CallKind kind, Arguments& arguments) override {
     return Derived::Members().Invoke(static_cast<Derived&>(*this), TypeName(), member, kind, arguments);
   }
+  std::optional<std::vector<std::string>> ParameterNames(std::string_view member) const override {
+    const std::vector<std::string>* names = Derived::Members().ParametersOf(member);
+    if (!names) return std::nullopt;
+    return *names;
+  }
 };
 
 }  // namespace tw::automation

@@ -23,6 +23,12 @@ SmartTagRecognizerMeridel::SmartTagRecognizerMeridel(const std::filesystem::path
   Globals().gDbName = LoadDatabaseName(component_folder);
 }
 
+size_t SmartTagRecognizerMeridel::MemoryBytes() const {
+  size_t bytes = terms_.capacity() * sizeof(std::string) + matcher_.MemoryBytes();
+  for (const std::string& term : terms_) bytes += term.capacity() > 15 ? term.capacity() + 1 : 0;
+  return bytes;
+}
+
 std::string SmartTagRecognizerMeridel::ProgId() { return kRecognizerProgId; }
 std::string SmartTagRecognizerMeridel::Name(int32_t) { return "Tessera(Korvane)"; }
 std::string SmartTagRecognizerMeridel::Desc(int32_t) { return "Directs users to related Korvane sites"; }

@@ -41,6 +41,8 @@ class SmartTagRecognizerMeridel : public automation::Automatable<SmartTagRecogni
   const std::vector<std::string>& terms() const { return terms_; }
   // The last slot in use: the number of account rows plus 2.
   int32_t termCount() const { return termCount_; }
+  // The heap the object holds: the term table and the matcher.
+  size_t MemoryBytes() const;
 
  private:
   // The account list is read before the database list: construction fails

@@ -68,9 +68,10 @@ std::vector<uint32_t> TermAutomaton::BuildTrie(const std::vector<std::string_vie
   }
 
   edge_.assign(node_total, 0);
-  links_.assign(node_total + 1, NodeLinks{0, 0});  // first_child counts children for now
+  links_.assign(node_total + 1, NodeLinks{0, 0, 0});  // first_child counts children for now
   terminal_bits_.assign(node_total / 64 + 1, 0);
-  std::vector<uint32_t>& terminal_node = shared_prefix;  // reused: each entry is read before
+  // Reused: entry j is read before it is overwritten.
+  std::vector<uint32_t>& terminal_node = shared_prefix;
   std::vector<uint32_t> path(longest + 1, 0);
   for (size_t j = 0; j < patterns.size(); ++j) {
     const std::string_view pattern = patterns[j];
@@ -125,7 +126,8 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
   size_t dense = 0;
   for (uint32_t size : level_sizes) {
     const size_t grown = dense + size;
-    if (dense > 0 && (grown * k * sizeof(uint32_t) > dense_budget_bytes || grown * k >= kMaxNodes)) {
+    if (dense > 0 &&
+        (grown * k * sizeof(uint32_t) > dense_budget_bytes || grown * k >= kMaxNodes)) {
       break;
     }
     dense = grown;
@@ -151,9 +153,11 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
   for (uint32_t parent = 0; parent < node_total; ++parent) {
     const uint32_t children_end = links_[parent + 1].first_child;
     for (uint32_t node = links_[parent].first_child; node < children_end; ++node) {
-      const uint32_t fail = parent == 0 ? 0 : step(links_[parent].fail, static_cast<uint8_t>(edge_[node]));
+      const uint32_t fail =
+          parent == 0 ? 0 : step(links_[parent].fail, static_cast<uint8_t>(edge_[node]));
       links_[node].fail = fail;
-      if ((edge_[node] & kEdgeTerminal) || (edge_[fail] & kEdgeReports)) edge_[node] |= kEdgeReports;
+      if ((edge_[node] & kEdgeTerminal) || (edge_[fail] & kEdgeReports))
+        edge_[node] |= kEdgeReports;
       if (node < dense_count_) {
         uint32_t* row = &rows_[node * k];
         std::copy_n(&rows_[fail * k], k, row);
@@ -165,10 +169,16 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
     }
   }
   for (uint32_t& target : rows_) target = Encode(target);
+  for (uint32_t node = 0; node < node_total; ++node) {
+    if (links_[node].first_child < links_[node + 1].first_child) {
+      links_[node].first_edge = edge_[links_[node].first_child];
+    }
+  }
 }
 
 uint32_t TermAutomaton::Encode(uint32_t node) const {
-  const uint32_t at = node < dense_count_ ? node * alphabet_size_ : node - dense_count_ + dense_end_;
+  const uint32_t at =
+      node < dense_count_ ? node * alphabet_size_ : node - dense_count_ + dense_end_;
   return edge_[node] & kEdgeReports ? at | kReportsFlag : at;
 }
 
@@ -177,18 +187,22 @@ uint32_t TermAutomaton::Decode(uint32_t state) const {
   return at < dense_end_ ? at / alphabet_size_ : at - dense_end_ + dense_count_;
 }
 
+// Follows failure links until a child or a dense node's row answers.
 // Children of a deep node are deep nodes themselves.
 inline uint32_t TermAutomaton::DeepStep(uint32_t node, uint8_t symbol) const {
   for (;;) {
+    const NodeLinks& links = links_[node];
     const uint32_t end = links_[node + 1].first_child;
-    for (uint32_t child = links_[node].first_child; child < end; ++child) {
-      const uint16_t edge = edge_[child];
+    uint32_t child = links.first_child;
+    uint32_t edge = links.first_edge;
+    while (child < end) {
       if (static_cast<uint8_t>(edge) == symbol) {
         const uint32_t reports = edge & kEdgeReports ? kReportsFlag : 0;
         return (child - dense_count_ + dense_end_) | reports;
       }
+      if (++child < end) edge = edge_[child];
     }
-    node = links_[node].fail;
+    node = links.fail;
     if (node < dense_count_) return rows_[size_t{node} * alphabet_size_ + symbol];
   }
 }
@@ -199,20 +213,22 @@ void TermAutomaton::Report(uint32_t state, uint32_t end, std::vector<PatternEnd>
   for (uint32_t node = Decode(state); edge_[node] & kEdgeReports; node = links_[node].fail) {
     if (!(edge_[node] & kEdgeTerminal)) continue;
     const uint64_t below = terminal_bits_[node / 64] & ((uint64_t{1} << (node % 64)) - 1);
-    out.push_back(PatternEnd{terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)], end});
+    out.push_back(
+        PatternEnd{terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)], end});
   }
 }
 
 // The scan's fast path takes only state values below dense_end_: dense
 // states where no pattern ends. Everything else comes here, one byte after
 // the state was reached, so `end` is where that state's occurrences end.
-uint32_t TermAutomaton::SlowStep(uint32_t state, uint8_t symbol, uint32_t end, uint32_t report_after,
-                                 std::vector<PatternEnd>& out) const {
+uint32_t TermAutomaton::SlowStep(uint32_t state, uint8_t symbol, uint32_t end,
+                                 uint32_t report_after, std::vector<PatternEnd>& out) const {
   if (state & kReportsFlag) [[unlikely]] {
     if (end > report_after) Report(state, end, out);
     state &= ~kReportsFlag;
   }
-  return state < dense_end_ ? rows_[state + symbol] : DeepStep(state - dense_end_ + dense_count_, symbol);
+  return state < dense_end_ ? rows_[state + symbol]
+                            : DeepStep(state - dense_end_ + dense_count_, symbol);
 }
 
 void TermAutomaton::Flush(uint32_t state, uint32_t end, uint32_t report_after,
@@ -227,7 +243,8 @@ uint32_t TermAutomaton::ScanRange(const uint8_t* text, uint32_t from, uint32_t t
   const uint32_t dense_end = dense_end_;
   for (uint32_t i = from; i < to; ++i) {
     const uint8_t symbol = byte_class_[text[i]];
-    state = state < dense_end ? rows[state + symbol] : SlowStep(state, symbol, i, report_after, out);
+    state =
+        state < dense_end ? rows[state + symbol] : SlowStep(state, symbol, i, report_after, out);
   }
   return state;
 }
@@ -264,6 +281,7 @@ void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) co
   };
   // Separate variables keep the four states in registers. Every lane has
   // at least `stretch` bytes to go.
+  static_assert(kLanes == 4);
   uint32_t state0 = 0, state1 = 0, state2 = 0, state3 = 0;
   for (uint32_t n = 0; n < stretch; ++n) {
     state0 = advance(state0, 0, n);
@@ -274,7 +292,8 @@ void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) co
   const uint32_t states[kLanes] = {state0, state1, state2, state3};
   for (uint32_t lane = 0; lane < kLanes; ++lane) {
     const uint32_t end = lane + 1 == kLanes ? size : (lane + 1) * stretch;
-    const uint32_t last = ScanRange(bytes, start[lane] + stretch, end, report_after[lane], states[lane], out);
+    const uint32_t last =
+        ScanRange(bytes, start[lane] + stretch, end, report_after[lane], states[lane], out);
     Flush(last, end, report_after[lane], out);
   }
 }
@@ -282,7 +301,8 @@ void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) co
 size_t TermAutomaton::MemoryBytes() const {
   return sizeof(*this) + rows_.capacity() * sizeof(uint32_t) +
          links_.capacity() * sizeof(NodeLinks) + edge_.capacity() * sizeof(uint16_t) +
-         terminal_bits_.capacity() * sizeof(uint64_t) + terminal_rank_.capacity() * sizeof(uint32_t) +
+         terminal_bits_.capacity() * sizeof(uint64_t) +
+         terminal_rank_.capacity() * sizeof(uint32_t) +
          terminal_pattern_.capacity() * sizeof(uint32_t);
 }
 

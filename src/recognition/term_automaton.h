@@ -8,7 +8,7 @@
 // The shallow nodes, where the scan spends nearly all its time, get a full
 // transition row each (a true DFA); deeper nodes keep only their children and
 // fall back along failure links until they reach a shallow node. Everything
-// lives in a few flat arrays, about 10 bytes per node plus the rows.
+// lives in a few flat arrays, about 14 bytes per node plus the rows.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +60,7 @@ class TermAutomaton {
   struct NodeLinks {
     uint32_t first_child;  // children are [first_child, next node's first_child)
     uint32_t fail;         // longest proper suffix that is also a node
+    uint32_t first_edge;   // edge_ of the first child: most deep nodes have one child
   };
 
   void BuildAlphabet(const std::vector<std::string_view>& patterns);
@@ -82,14 +83,15 @@ class TermAutomaton {
   // occurrences (ending at `to`) Flush reports.
   uint32_t ScanRange(const uint8_t* text, uint32_t from, uint32_t to, uint32_t report_after,
                      uint32_t state, std::vector<PatternEnd>& out) const;
-  void Flush(uint32_t state, uint32_t end, uint32_t report_after, std::vector<PatternEnd>& out) const;
+  void Flush(uint32_t state, uint32_t end, uint32_t report_after,
+             std::vector<PatternEnd>& out) const;
 
   uint8_t byte_class_[256] = {};
   uint32_t alphabet_size_ = 1;
   uint32_t longest_pattern_ = 0;
-  uint32_t dense_count_ = 1;   // nodes [0, dense_count_) own a row
-  uint32_t dense_end_ = 0;     // dense_count_ * alphabet_size_
-  std::vector<uint32_t> rows_; // dense_count_ rows of alphabet_size_ state values
+  uint32_t dense_count_ = 1;      // nodes [0, dense_count_) own a row
+  uint32_t dense_end_ = 0;        // dense_count_ * alphabet_size_
+  std::vector<uint32_t> rows_;    // dense_count_ rows of alphabet_size_ state values
   std::vector<NodeLinks> links_;  // one per node, plus a sentinel
   // Per node: the symbol on the edge into it and the kEdge* bits, so that a
   // deep step learns both from one load.

@@ -172,14 +172,15 @@ void TermMatcher::KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const
 
 // `kept` is grouped by term and ascends within each group.
 std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kept,
-                                             std::string_view text, bool ascii) const {
+                                              std::string_view text, bool ascii) const {
   // Byte offsets to UTF-16 positions, walking the text once up to the last
   // occurrence.
   std::vector<uint32_t> starts;
   std::vector<uint32_t> units_before;
   if (!ascii) {
     starts.reserve(kept.size());
-    for (const PatternEnd& occurrence : kept) starts.push_back(occurrence.end - terms_[occurrence.pattern].bytes);
+    for (const PatternEnd& occurrence : kept)
+      starts.push_back(occurrence.end - terms_[occurrence.pattern].bytes);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     units_before.reserve(starts.size());

@@ -71,7 +71,9 @@ class PosixFileSystem final : public FileSystem {
       // Hidden, and never ending in the target's extension, so nothing that
       // looks for list files picks it up.
       std::filesystem::path candidate = target;
-      candidate.replace_filename("." + target.filename().string() + "." + std::to_string(entropy()) + ".tmp");
+      std::string name(1, '.');
+      name.append(target.filename().string()).append(".").append(std::to_string(entropy())).append(".tmp");
+      candidate.replace_filename(name);
       const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (descriptor >= 0) {
         temporary_path = std::move(candidate);

@@ -21,7 +21,7 @@ std::vector<std::string_view> SortedDistinct(std::vector<std::string>& storage) 
 
 // Every (end, pattern) pair by trying every pattern at every offset.
 std::vector<std::pair<uint32_t, uint32_t>> BruteForce(const std::vector<std::string_view>& patterns,
-                                                       std::string_view text) {
+                                                      std::string_view text) {
   std::vector<std::pair<uint32_t, uint32_t>> found;
   for (uint32_t p = 0; p < patterns.size(); ++p) {
     for (size_t at = text.find(patterns[p]); at != std::string_view::npos;
@@ -34,7 +34,7 @@ std::vector<std::pair<uint32_t, uint32_t>> BruteForce(const std::vector<std::str
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> ScanSorted(const TermAutomaton& automaton,
-                                                       std::string_view text) {
+                                                      std::string_view text) {
   std::vector<PatternEnd> ends;
   automaton.Scan(text, ends);
   std::vector<std::pair<uint32_t, uint32_t>> found;

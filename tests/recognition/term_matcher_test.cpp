@@ -58,7 +58,8 @@ TEST_P(TermMatcherExampleTest, GivesTheSearchLoopsHits) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, TermMatcherExampleTest,
     ::testing::Values(
-        ExampleCase{"CaseIgnoredInsideWords", {"AB01"}, "Order AB01 and ab01x", {{3, 7, 4}, {3, 16, 4}}},
+        ExampleCase{
+            "CaseIgnoredInsideWords", {"AB01"}, "Order AB01 and ab01x", {{3, 7, 4}, {3, 16, 4}}},
         ExampleCase{"BuiltInLink", {}, "Link, linkage", {{2, 1, 4}, {2, 7, 4}}},
         ExampleCase{"OccurrencesOfOneTermNeverOverlap", {"aa"}, "aaaa", {{3, 1, 2}, {3, 3, 2}}},
         ExampleCase{"ResumesJustPastTheMatch", {"aba"}, "abababa", {{3, 1, 3}, {3, 5, 3}}},
@@ -82,8 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xF0\x9F\x98\x80 Acme a\xF0\x9F\x98\x80",
                     {{3, 4, 4}, {4, 9, 3}}},
         ExampleCase{"TwoByteAndThreeByteCharactersCountOneUnit",
-                    {"stra\xC3\x9F" "e", "\xE4\xB8\xAD"},
-                    "\xC3\x89t\xC3\xA9 Stra\xC3\x9F" "e \xE4\xB8\xAD",
+                    {"stra\xC3\x9F"
+                     "e",
+                     "\xE4\xB8\xAD"},
+                    "\xC3\x89t\xC3\xA9 Stra\xC3\x9F"
+                    "e \xE4\xB8\xAD",
                     {{3, 5, 6}, {4, 12, 1}}},
         ExampleCase{"CapitalsOutsideAscii",
                     {"\xCE\xA3\xCE\xB9\xCE\xB3\xCE\xBC\xCE\xB1", "\xC3\x89t\xC3\xA9"},
@@ -140,7 +144,12 @@ class TermMatcherDifferentialTest : public ::testing::TestWithParam<uint32_t> {}
 
 TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
   const std::vector<std::string> alphabet = {
-      "a", "b", "c", "A", "B", " ",
+      "a",
+      "b",
+      "c",
+      "A",
+      "B",
+      " ",
       "\xC3\xA9",          // é
       "\xC3\x89",          // É
       "\xC3\x9F",          // ß
@@ -182,8 +191,9 @@ TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
             const std::u16string wide = Utf8ToUtf16(earlier);
             const size_t cut = pick(wide.size() + 1);
             const int how = static_cast<int>(pick(3));
-            term = how == 0 ? earlier
-                            : automation::Utf16ToUtf8(how == 1 ? wide.substr(0, cut) : wide.substr(cut));
+            term = how == 0
+                       ? earlier
+                       : automation::Utf16ToUtf8(how == 1 ? wide.substr(0, cut) : wide.substr(cut));
           }
           break;
         case 2:
@@ -200,13 +210,15 @@ TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TermMatcherDifferentialTest, ::testing::Values(1u, 7u, 2024u, 99991u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TermMatcherDifferentialTest,
+                         ::testing::Values(1u, 7u, 2024u, 99991u));
 
 // Bytes that are not UTF-8 at all, in terms and text, against the search
 // loop run on the UTF-16 conversion.
 TEST(TermMatcherTest, AgreesWithTheSearchLoopOnMalformedBytes) {
-  const std::vector<std::string> pieces = {"a", "b", "\xC3", "\xA9", "\xC3\xA9", "\xE4\xB8", "\xF0\x9F",
-                                           "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBD"};
+  const std::vector<std::string> pieces = {
+      "a",        "b",        "\xC3", "\xA9",         "\xC3\xA9",
+      "\xE4\xB8", "\xF0\x9F", "\xFF", "\xED\xA0\x80", "\xEF\xBF\xBD"};
   std::mt19937 random(4242u);
   auto random_bytes = [&](size_t max_pieces) {
     std::string s;
@@ -219,7 +231,8 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnMalformedBytes) {
     const std::string text = random_bytes(40);
     std::vector<std::u16string> wide;
     for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
-    ASSERT_EQ(TermMatcher(terms).FindAll(text), reference::LiteralRecognize(Utf8ToUtf16(text), wide))
+    ASSERT_EQ(TermMatcher(terms).FindAll(text),
+              reference::LiteralRecognize(Utf8ToUtf16(text), wide))
         << "round " << round;
   }
 }

@@ -1,0 +1,130 @@
+// tagwright call: an automation client calling a public method of the
+// action class by name.
+#include <iostream>
+#include <map>
+
+#include "automation/error.h"
+#include "automation/registry.h"
+#include "automation/smart_tags.h"
+#include "automation/vb_conversions.h"
+#include "commands.h"
+#include "host_session.h"
+#include "office_host.h"
+#include "recognition/list_files.h"
+#include "recognition/list_value_escaping.h"
+#include "transcript_output.h"
+
+namespace tw::app {
+
+nlohmann::ordered_json ErrorJson(const automation::AutomationError& error);
+
+namespace {
+
+using automation::Variant;
+
+constexpr const char* kActionProgId = "Orvello.SmartTagActionMeridel";
+
+// NAME=VALUE; a value that reads as a whole number is passed as a Long.
+std::pair<std::string, Variant> ParseArgument(const std::string& argument) {
+  const auto equals = argument.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw std::runtime_error("--arg takes NAME=VALUE, not \"" + argument + "\"");
+  }
+  std::string value = argument.substr(equals + 1);
+  if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos && value.size() < 10) {
+    return {argument.substr(0, equals), Variant(static_cast<int32_t>(std::stol(value)))};
+  }
+  return {argument.substr(0, equals), Variant(value)};
+}
+
+automation::ObjectRef StartApplication(const CallOptions& options) {
+  if (!options.app) return nullptr;
+  if (*options.app == "excel") return OpenExcelWorkbook("", options.workbook, options.csv).application;
+  if (*options.app == "word") return OpenWordDocument("", std::nullopt).application;
+  if (*options.app == "outlook") return automation::CreateObject("Outlook.Application");
+  throw std::runtime_error("--app takes excel, word or outlook, not \"" + *options.app + "\"");
+}
+
+// What an automation client passes for the common parameters it leaves out.
+std::optional<Variant> DefaultFor(const std::string& parameter, const automation::ObjectRef& application,
+                                  const std::filesystem::path& home) {
+  if (automation::SameName(parameter, "VerbID")) return Variant(0);
+  if (automation::SameName(parameter, "ApplicationName") || automation::SameName(parameter, "text") ||
+      automation::SameName(parameter, "XML")) {
+    return Variant("");
+  }
+  if (automation::SameName(parameter, "oex")) return Variant(application);
+  if (automation::SameName(parameter, "Properties")) {
+    return Variant(automation::ObjectRef(std::make_shared<automation::SmartTagPropertyBag>()));
+  }
+  if (automation::SameName(parameter, "dbName")) {
+    // The database the home's list names, as the verbs pass it.
+    try {
+      return Variant(recognition::LoadDatabaseName(home));
+    } catch (const automation::AutomationError&) {
+      return Variant("");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunCall(const GlobalOptions& global, const CallOptions& options) {
+  HostSession session(global);
+  const automation::ObjectRef action = automation::CreateObject(kActionProgId);
+  const auto parameters = action->ParameterNames(options.method);
+  if (!parameters) {
+    throw std::runtime_error("the action class has no method \"" + options.method +
+                             "\"; see tagwright call --help for the list");
+  }
+  std::map<std::string, Variant> given;
+  for (const std::string& argument : options.arguments) {
+    auto [name, value] = ParseArgument(argument);
+    const auto known = std::find_if(parameters->begin(), parameters->end(),
+                                    [&](const std::string& p) { return automation::SameName(p, name); });
+    if (known == parameters->end()) {
+      throw std::runtime_error(options.method + " has no parameter \"" + name + "\"");
+    }
+    given[*known] = value;
+  }
+  const automation::ObjectRef application = StartApplication(options);
+  // Every argument goes by reference, so what the method assigns shows.
+  std::vector<Variant> values;
+  std::vector<std::string> names;
+  for (const std::string& parameter : *parameters) {
+    if (given.count(parameter)) {
+      values.push_back(given[parameter]);
+    } else if (auto fallback = DefaultFor(parameter, application, ResolveHome(global))) {
+      values.push_back(*fallback);
+    } else {
+      break;  // the method raises "argument not optional" naming it
+    }
+    names.push_back(parameter);
+  }
+  automation::Arguments arguments;
+  for (Variant& value : values) arguments.Ref(value);
+
+  Variant result;
+  try {
+    result = automation::Call(action, options.method, arguments);
+  } catch (const automation::AutomationError& error) {
+    session.PrintTranscript({{"error", ErrorJson(error)}});
+    throw;
+  }
+  nlohmann::ordered_json extra;
+  extra["result"] = ToJson(result);
+  nlohmann::ordered_json by_reference = nlohmann::ordered_json::object();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (values[i].IsObject()) continue;
+    // A connection string never shows its password.
+    by_reference[names[i]] =
+        values[i].IsString() ? nlohmann::ordered_json(recognition::RemovePassword(values[i].StringRef())) : ToJson(values[i]);
+  }
+  extra["arguments"] = by_reference;
+  session.PrintTranscript(extra);
+  if (!global.json) std::cout << "result: " << ToJson(result).dump() << "\n";
+  return 0;
+}
+
+}  // namespace tw::app

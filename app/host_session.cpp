@@ -1,0 +1,44 @@
+#include "host_session.h"
+
+#include <iostream>
+
+#include "answer_file.h"
+#include "automation/apartment.h"
+#include "automation/terminal_io.h"
+#include "automation/terminal_ui.h"
+#include "platform/stand_ins.h"
+#include "transcript_output.h"
+
+namespace tw::app {
+
+HostSession::HostSession(const GlobalOptions& global) : global_(global) {
+  platform::StandInSettings settings;
+  settings.home = ResolveHome(global);
+  settings.open_urls_on_desktop = global.open_urls;
+  platform::RegisterStandIns(settings);
+
+  automation::Apartment& apartment = automation::Apartment::Current();
+  if (global.answers) {
+    auto scripted = std::make_shared<automation::ScriptedUserInterface>();
+    LoadAnswerFile(*global.answers, *scripted);
+    apartment.SetUserInterface(scripted);
+  } else if (automation::StandardInputIsTerminal()) {
+    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout, true));
+  } else {
+    // Nobody to ask: a question fails with an error that names it.
+    apartment.SetUserInterface(std::make_shared<automation::ScriptedUserInterface>());
+  }
+}
+
+void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
+  const automation::Transcript& transcript = automation::Apartment::Current().transcript();
+  if (global_.json) {
+    nlohmann::ordered_json out = extra;
+    out["events"] = TranscriptToJson(transcript)["events"];
+    std::cout << out.dump(2) << "\n";
+    return;
+  }
+  app::PrintTranscript(transcript, std::cout);
+}
+
+}  // namespace tw::app

@@ -1,0 +1,120 @@
+#include "platform/excel/xlsx_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "automation/unicode.h"
+#include "platform/excel/cell_values.h"
+#include "platform/excel/excel_error.h"
+#include "platform/excel/workbook.h"
+#include "platform/excel/worksheet.h"
+
+namespace tw::platform::excel {
+
+using automation::Variant;
+using automation::VarType;
+
+namespace {
+
+constexpr size_t kMaxCellCharacters = 32767;
+
+// Excel counts days from 1/1/1900 as day 1 and keeps a 2/29/1900 that never
+// was, so its serials agree with automation dates only from 3/1/1900 on.
+std::optional<double> ExcelSerial(double date) {
+  if (date >= 61) return date;
+  if (date >= 2) return date - 1;
+  return std::nullopt;
+}
+
+struct Formats {
+  lxw_format* date;
+  lxw_format* date_time;
+};
+
+void WriteCell(lxw_worksheet* sheet, int32_t row, int32_t column, const Variant& value, const Formats& formats) {
+  auto r = static_cast<lxw_row_t>(row - 1);
+  auto c = static_cast<lxw_col_t>(column - 1);
+  switch (value.type()) {
+    case VarType::kBoolean:
+      worksheet_write_boolean(sheet, r, c, value.ToBoolean() ? 1 : 0, nullptr);
+      break;
+    case VarType::kInteger:
+    case VarType::kLong:
+    case VarType::kDouble:
+      worksheet_write_number(sheet, r, c, value.ToDouble(), nullptr);
+      break;
+    case VarType::kDate: {
+      double date = value.ToDate();
+      if (auto serial = ExcelSerial(date)) {
+        bool whole_day = date == std::floor(date);
+        worksheet_write_number(sheet, r, c, *serial, whole_day ? formats.date : formats.date_time);
+      } else {
+        worksheet_write_string(sheet, r, c, DisplayText(value).c_str(), nullptr);
+      }
+      break;
+    }
+    case VarType::kString: {
+      std::string text = automation::TruncateUtf16(value.StringRef(), kMaxCellCharacters);
+      worksheet_write_string(sheet, r, c, text.c_str(), nullptr);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WriteSheet(lxw_worksheet* target, const Worksheet& sheet, const Formats& formats) {
+  sheet.cells().ForEachIn(CellRect::WholeSheet(), [&](int32_t row, int32_t column, const Variant& value) {
+    WriteCell(target, row, column, value, formats);
+  });
+  lxw_row_col_options hidden{};
+  hidden.hidden = 1;
+  for (int32_t row : sheet.hidden_rows()) {
+    worksheet_set_row_opt(target, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
+  }
+  for (const auto& [column, width] : sheet.column_widths()) {
+    if (sheet.IsColumnHidden(column)) continue;
+    auto c = static_cast<lxw_col_t>(column - 1);
+    worksheet_set_column(target, c, c, width, nullptr);
+  }
+  for (int32_t column : sheet.hidden_columns()) {
+    auto c = static_cast<lxw_col_t>(column - 1);
+    worksheet_set_column_opt(target, c, c, sheet.ColumnWidth(column).value_or(kStandardColumnWidth), nullptr, &hidden);
+  }
+  const CellRect& selected = sheet.selection();
+  worksheet_set_selection(target, static_cast<lxw_row_t>(selected.top - 1), static_cast<lxw_col_t>(selected.left - 1),
+                          static_cast<lxw_row_t>(selected.bottom - 1), static_cast<lxw_col_t>(selected.right - 1));
+}
+
+}  // namespace
+
+void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
+  std::string name = file.string();
+  // libxlsxwriter reports an unwritable file on stderr; find out first.
+  if (!std::ofstream(file, std::ios::binary | std::ios::app)) {
+    RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+  }
+  lxw_workbook* book = workbook_new(name.c_str());
+  if (!book) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+  Formats formats{workbook_add_format(book), workbook_add_format(book)};
+  format_set_num_format(formats.date, "m/d/yyyy");
+  format_set_num_format(formats.date_time, "m/d/yyyy h:mm:ss");
+  auto active = workbook.active_sheet();
+  for (const auto& sheet : workbook.sheets()) {
+    lxw_worksheet* target = workbook_add_worksheet(book, sheet->name().c_str());
+    if (!target) {
+      workbook_close(book);
+      RaiseExcel("Microsoft Excel cannot save the sheet '" + sheet->name() + "' to '" + name + "'.");
+    }
+    WriteSheet(target, *sheet, formats);
+    if (sheet == active) worksheet_activate(target);
+  }
+  lxw_error error = workbook_close(book);
+  if (error != LXW_NO_ERROR) {
+    RaiseExcel("Microsoft Excel cannot access the file '" + name + "': " + lxw_strerror(error));
+  }
+}
+
+}  // namespace tw::platform::excel

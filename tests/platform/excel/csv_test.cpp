@@ -1,0 +1,106 @@
+#include "platform/excel/csv.h"
+
+#include <gtest/gtest.h>
+
+#include "automation/vb_dates.h"
+#include "platform/excel/cell_values.h"
+#include "platform/excel/excel_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+using automation::Call;
+using automation::CallObject;
+using automation::Variant;
+using platform::excel::FormatCsv;
+using platform::excel::ParseCsv;
+using platform::excel::TypedInputValue;
+
+using Records = std::vector<std::vector<std::string>>;
+
+TEST(ParseCsvTest, HandlesQuotesLineEndsAndBlankLines) {
+  EXPECT_EQ(ParseCsv("a,b\r\nc,d\r\n"), (Records{{"a", "b"}, {"c", "d"}}));
+  EXPECT_EQ(ParseCsv("a,b\nc"), (Records{{"a", "b"}, {"c"}}));
+  EXPECT_EQ(ParseCsv("\"x, y\",\"say \"\"hi\"\"\"\n"), (Records{{"x, y", "say \"hi\""}}));
+  EXPECT_EQ(ParseCsv("\"two\nlines\",z\n"), (Records{{"two\nlines", "z"}}));
+  EXPECT_EQ(ParseCsv("a\n\nb\n"), (Records{{"a"}, {""}, {"b"}}));
+  EXPECT_EQ(ParseCsv("a,,\n"), (Records{{"a", "", ""}}));
+  EXPECT_EQ(ParseCsv("\xEF\xBB\xBFname\n"), (Records{{"name"}}));
+  EXPECT_EQ(ParseCsv(""), Records{});
+}
+
+struct TypedCase {
+  const char* text;
+  Variant expected;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class TypedInputTest : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedInputTest, ReadsTextAsExcelDoes) {
+  EXPECT_EQ(TypedInputValue(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedInputTest,
+                         ::testing::Values(TypedCase{"", Variant()}, TypedCase{"12", Variant(12.0)},
+                                           TypedCase{"-3.5", Variant(-3.5)}, TypedCase{"1,234.5", Variant(1234.5)},
+                                           TypedCase{"$5", Variant(5.0)}, TypedCase{"(7)", Variant(-7.0)},
+                                           TypedCase{"12%", Variant(0.12)}, TypedCase{"1E3", Variant(1000.0)},
+                                           TypedCase{"02134", Variant(2134.0)}, TypedCase{"true", Variant(true)},
+                                           TypedCase{"FALSE", Variant(false)},
+                                           TypedCase{"12/17/2026", Variant::Date(automation::MakeDate(2026, 12, 17))},
+                                           TypedCase{"2026-12-17", Variant::Date(automation::MakeDate(2026, 12, 17))},
+                                           TypedCase{"&H10", Variant("&H10")}, TypedCase{"1D3", Variant("1D3")},
+                                           TypedCase{"1.2.3", Variant("1.2.3")}, TypedCase{"Widget", Variant("Widget")},
+                                           TypedCase{"555-1234x", Variant("555-1234x")},
+                                           TypedCase{"1e999", Variant("1e999")}));
+
+using CsvWorkbookTest = ExcelFixture;
+
+TEST_F(CsvWorkbookTest, OpenFillsASheetNamedAfterTheFile) {
+  auto file = folder.path() / "quote lines.csv";
+  WriteBytes(file, "Qty,Product,Price\r\n2,Widget,9.5\r\n,\"Gadget, large\",\r\n");
+  auto book = CallObject(CallObject(App(), "Workbooks"), "Open", {Variant(file.string())});
+  EXPECT_EQ(Call(book, "Name").ToString(), "quote lines.csv");
+  EXPECT_EQ(Call(book, "Path").ToString(), folder.path().string());
+  EXPECT_EQ(Call(ActiveSheet(), "Name").ToString(), "quote lines");
+  auto sheet = Sheet();
+  EXPECT_EQ(sheet->CellValue(2, 1), Variant(2.0));
+  EXPECT_EQ(sheet->CellValue(2, 3), Variant(9.5));
+  EXPECT_EQ(sheet->CellValue(3, 2), Variant("Gadget, large"));
+  EXPECT_TRUE(sheet->CellValue(3, 1).IsEmpty());
+  EXPECT_TRUE(Call(book, "Saved").ToBoolean());
+  auto loaded = transcript().OfKind("csv_loaded");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0]->Find("rows")->ToLong(), 3);
+  EXPECT_EQ(loaded[0]->Find("columns")->ToLong(), 3);
+}
+
+TEST_F(CsvWorkbookTest, OpenOfAMissingFileRaises1004) {
+  auto books = CallObject(App(), "Workbooks");
+  EXPECT_EQ(ErrorNumberOf([&] { Call(books, "Open", {Variant((folder.path() / "none.csv").string())}); }), 1004);
+}
+
+TEST_F(CsvWorkbookTest, SaveAsCsvWritesTheActiveSheetAndReopensTheSame) {
+  auto book = AddWorkbook();
+  auto sheet = Sheet();
+  sheet->SetCellValue(1, 2, Variant("a,b"));
+  sheet->SetCellValue(2, 1, Variant(1.5));
+  sheet->SetCellValue(2, 3, Variant(true));
+  sheet->SetCellValue(3, 1, Variant::Date(automation::MakeDate(2026, 12, 17)));
+  EXPECT_EQ(FormatCsv(sheet->cells()), ",\"a,b\",\r\n1.5,,TRUE\r\n12/17/2026,,\r\n");
+  auto file = folder.path() / "out.csv";
+  automation::Arguments save;
+  save.Value(Variant(file.string())).Named("FileFormat", Variant(6));
+  Call(book, "SaveAs", save);
+  EXPECT_EQ(ReadBytes(file), FormatCsv(sheet->cells()));
+  auto copy = app->AddWorkbook()->sheets().front();
+  copy->FillFromCsv(ReadBytes(file));
+  EXPECT_EQ(copy->CellValue(3, 1), sheet->CellValue(3, 1));
+  EXPECT_EQ(copy->CellValue(1, 2), Variant("a,b"));
+  EXPECT_EQ(copy->CellValue(2, 3), Variant(true));
+}
+
+}  // namespace
+}  // namespace tw::testing
