@@ -10,19 +10,11 @@ std::string GetContactdata(actions::ProcedureArguments&) { return {}; }
 std::string GetNotesHistorydata(actions::ProcedureArguments&) { return {}; }
 std::string GetActivitydata(actions::ProcedureArguments&) { return {}; }
 std::string GetWebdata(actions::ProcedureArguments&) { return {}; }
-std::string GetContactActdata(actions::ProcedureArguments&) { return {}; }
 std::string GetSalesdataWord(actions::ProcedureArguments&) { return {}; }
 std::string GetProductPickList(actions::ProcedureArguments&) { return {}; }
 std::string AddNotesHistorydata(actions::ProcedureArguments&) { return {}; }
 std::string AddSalesdata(actions::ProcedureArguments&) { return {}; }
-std::string GetCurrentActdata() { return {}; }
-bool Login(automation::Variant&) { return true; }
 }  // namespace act
-
-namespace taglists {
-void ExportRegCode() {}
-void ExportACTCode() {}
-}  // namespace taglists
 
 namespace officelinks {
 void OpenExchange_Calendar() {}

@@ -1,6 +1,7 @@
 // Writes the list files in the layout that ADO's XML persistence gives them:
-// the schema lines exactly as stored lists have them (blanks and CRLF
-// included), one row line per row, then the closing lines.
+// the schema lines exactly as stored lists have them (blanks included), one
+// row line per row, then the closing lines; every line ends with CRLF.
+#include <array>
 #include <string>
 
 #include "recognition/list_files.h"
@@ -9,65 +10,79 @@
 namespace tw::recognition {
 namespace {
 
-constexpr std::string_view kCommonHead =
-    "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\r\n"
-    "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\r\n"
-    "xmlns:rs='urn:schemas-microsoft-com:rowset'\r\n"
-    "xmlns:z='#RowsetSchema'>\r\n"
-    "<s:Schema id='RowsetSchema'>\r\n"
-    "<s:ElementType name='row' content='eltOnly' rs:CommandTimeout='30' rs:ReshapeName='DSRowset1'>\r\n"
-    "<s:AttributeType name='ACCOUNT_REF' rs:number='1' rs:nullable='true' rs:writeunknown='true'>\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr std::string_view kAccountColumns =
-    "<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='60'/>\r\n"
-    "    </s:AttributeType> \r\n"
-    "    <s:AttributeType name='ACCOUNT_NAME' rs:number='2' rs:nullable='true' rs:writeunknown='true'> \r\n"
-    "        <s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='60'/> \r\n";
+constexpr std::array<std::string_view, 16> kAccountHead = {
+    "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'",
+    "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'",
+    "xmlns:rs='urn:schemas-microsoft-com:rowset'",
+    "xmlns:z='#RowsetSchema'>",
+    "<s:Schema id='RowsetSchema'>",
+    "<s:ElementType name='row' content='eltOnly' rs:CommandTimeout='30' rs:ReshapeName='DSRowset1'>",
+    "<s:AttributeType name='ACCOUNT_REF' rs:number='1' rs:nullable='true' rs:writeunknown='true'>",
+    "<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='60'/>",
+    "    </s:AttributeType> ",
+    "    <s:AttributeType name='ACCOUNT_NAME' rs:number='2' rs:nullable='true' rs:writeunknown='true'> ",
+    "        <s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='60'/> ",
+    "    </s:AttributeType> ",
+    "    <s:extends type='rs:rowbase'/> ",
+    "</s:ElementType>",
+    "</s:Schema> ",
+    "<rs:data>",
+};
 
-constexpr std::string_view kDatabaseColumns =
-    "<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='8'/>\r\n"
-    "    </s:AttributeType> \r\n"
-    "    <s:AttributeType name='odbc_name' rs:number='2' rs:nullable='true' rs:writeunknown='true'> \r\n"
-    "        <s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='250'/> \r\n";
+// The database list differs from the account list only in lines 8, 10 and 11.
+constexpr std::array<std::string_view, 16> kDatabaseHead = [] {
+  std::array<std::string_view, 16> head = kAccountHead;
+  head[7] = "<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='8'/>";
+  head[9] = "    <s:AttributeType name='odbc_name' rs:number='2' rs:nullable='true' rs:writeunknown='true'> ";
+  head[10] = "        <s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='250'/> ";
+  return head;
+}();
 
-constexpr std::string_view kCommonSchemaEnd =
-    "    </s:AttributeType> \r\n"
-    "    <s:extends type='rs:rowbase'/> \r\n"
-    "</s:ElementType>\r\n"
-    "</s:Schema> \r\n"
-    "<rs:data>\r\n";
+constexpr std::array<std::string_view, 2> kTail = {"</rs:data>", "</xml>"};
 
-constexpr std::string_view kTail = "</rs:data>\r\n</xml>\r\n";
-
-std::string Head(std::string_view columns) {
-  std::string text;
-  text.append(kCommonHead).append(columns).append(kCommonSchemaEnd);
-  return text;
-}
+void AppendLine(std::string& text, std::string_view line) { text.append(line).append(kLineEnd); }
 
 }  // namespace
 
+std::span<const std::string_view> ListFileHead(ListKind kind) {
+  return kind == ListKind::kAccounts ? std::span<const std::string_view>(kAccountHead)
+                                     : std::span<const std::string_view>(kDatabaseHead);
+}
+
+std::span<const std::string_view> ListFileTail() { return kTail; }
+
+std::string AccountRowLine(const AccountRow& row) {
+  std::string line = "<z:row ACCOUNT_REF='";
+  line.append(EscapeAccountValue(row.reference))
+      .append("' ACCOUNT_NAME='")
+      .append(EscapeAccountValue(row.name))
+      .append("'/>");
+  return line;
+}
+
+std::string DatabaseRowLine(std::string_view database_name) {
+  std::string line = "<z:row ACCOUNT_REF='ABC' odbc_name='";
+  line.append(EscapeDatabaseName(RemovePassword(database_name))).append("'/>");
+  return line;
+}
+
 void WriteListFile(const std::filesystem::path& written_name, std::span<const AccountRow> rows,
                    system::FileSystem& file_system) {
-  std::string text = Head(kAccountColumns);
-  for (const AccountRow& row : rows) {
-    text.append("<z:row ACCOUNT_REF='")
-        .append(EscapeAccountValue(row.reference))
-        .append("' ACCOUNT_NAME='")
-        .append(EscapeAccountValue(row.name))
-        .append("'/>\r\n");
-  }
-  text.append(kTail);
+  std::string text;
+  for (std::string_view line : kAccountHead) AppendLine(text, line);
+  for (const AccountRow& row : rows) AppendLine(text, AccountRowLine(row));
+  for (std::string_view line : kTail) AppendLine(text, line);
   system::ReplaceFileAtomically(written_name, text, file_system);
 }
 
 void WriteListFile(const std::filesystem::path& written_name, std::string_view database_name,
                    system::FileSystem& file_system) {
-  std::string text = Head(kDatabaseColumns);
-  text.append("<z:row ACCOUNT_REF='ABC' odbc_name='")
-      .append(EscapeDatabaseName(RemovePassword(database_name)))
-      .append("'/>\r\n")
-      .append(kTail);
+  std::string text;
+  for (std::string_view line : kDatabaseHead) AppendLine(text, line);
+  AppendLine(text, DatabaseRowLine(database_name));
+  for (std::string_view line : kTail) AppendLine(text, line);
   system::ReplaceFileAtomically(written_name, text, file_system);
 }
 

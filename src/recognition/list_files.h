@@ -43,6 +43,17 @@ struct AccountRow {
   std::string name;       // ACCOUNT_NAME
 };
 
+enum class ListKind { kAccounts, kDatabase };
+
+// The layout's lines, without their line ends (every line of a list file
+// ends with CRLF): the 16 head lines of a kind, a row line, the two closing
+// lines. Writers that stream rows build the file from these.
+std::span<const std::string_view> ListFileHead(ListKind kind);
+std::string AccountRowLine(const AccountRow& row);
+// The database list's one row, with any ODBC password left out.
+std::string DatabaseRowLine(std::string_view database_name);
+std::span<const std::string_view> ListFileTail();
+
 // Writes the account list at `written_name` with one row per element of
 // `rows`, in order, replacing any file there atomically. Values are escaped
 // as EscapeAccountValue says. Raises AutomationError 75 naming the file when

@@ -1,0 +1,76 @@
+#include "taglists/list_generators.h"
+
+#include <functional>
+
+#include "act/act_login.h"
+#include "automation/apartment.h"
+#include "automation/error.h"
+#include "component_globals.h"
+#include "outside/file_system_object.h"
+#include "recognition/list_files.h"
+#include "system/component_folder.h"
+
+namespace tw::taglists {
+
+namespace {
+
+using automation::Variant;
+
+constexpr int16_t kReferenceField = 25;
+constexpr int16_t kNameField = 26;
+
+void ShowMessage(const std::string& text, std::string_view title) {
+  automation::Apartment::Current().ui().MessageBox(text, automation::msgbox::kOkOnly, title);
+}
+
+// The generators' error handler: any error ends the work and is shown, not
+// passed on.
+void ReportingErrors(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const automation::AutomationError& error) {
+    ShowMessage(error.source() + "-->" + error.description(), "Error");
+  }
+}
+
+void WriteLines(const outside::TextStream& stream, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) stream.WriteLine(std::string(line));
+}
+
+// The database list with the thread's gDbName, through `fso`.
+void WriteDatabaseList(const outside::FileSystemObject& fso) {
+  const outside::TextStream stream =
+      fso.CreateTextFile(recognition::DatabaseListWrittenPath(system::ComponentFolder()).string(), true);
+  WriteLines(stream, recognition::ListFileHead(recognition::ListKind::kDatabase));
+  stream.WriteLine(recognition::DatabaseRowLine(Globals().gDbName));
+  WriteLines(stream, recognition::ListFileTail());
+  stream.Close();
+}
+
+}  // namespace
+
+void ExportRegCode() {
+  ReportingErrors([] {
+    Variant name(Globals().gDbName);
+    std::optional<outside::ActDatabase> database = act::OpenContactDatabase(name);
+    if (!database) return;
+    const outside::ActRecordSet contacts = database->Contact();
+    const outside::FileSystemObject fso = outside::FileSystemObject::Create();
+    const outside::TextStream accounts =
+        fso.CreateTextFile(recognition::AccountListWrittenPath(system::ComponentFolder()).string(), true);
+    WriteLines(accounts, recognition::ListFileHead(recognition::ListKind::kAccounts));
+    for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {
+      accounts.WriteLine(recognition::AccountRowLine(
+          {contacts.Data(kReferenceField).ToString(), contacts.Data(kNameField).ToString()}));
+    }
+    WriteLines(accounts, recognition::ListFileTail());
+    accounts.Close();
+    WriteDatabaseList(fso);
+  });
+}
+
+void ExportACTCode() {
+  ReportingErrors([] { WriteDatabaseList(outside::FileSystemObject::Create()); });
+}
+
+}  // namespace tw::taglists
