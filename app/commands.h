@@ -18,6 +18,7 @@ struct GlobalOptions {
 
 struct InitOptions {
   bool force = false;  // replace list files that are already there
+  bool demo = false;   // make the demo ACT! databases; the lists come from them
 };
 int RunInit(const GlobalOptions& global, const InitOptions& options);
 
@@ -44,6 +45,12 @@ struct CallOptions {
   std::optional<std::filesystem::path> csv;
 };
 int RunCall(const GlobalOptions& global, const CallOptions& options);
+
+struct PromoteOptions {
+  bool yes = false;  // replace without asking
+};
+// Copies the written lists (the "ZM" names) over the read ones ("KV").
+int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options);
 
 // The home the commands work on: --home, else $TAGWRIGHT_HOME, else the
 // folder of the component's file.

@@ -22,7 +22,9 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
     auto scripted = std::make_shared<automation::ScriptedUserInterface>();
     LoadAnswerFile(*global.answers, *scripted);
     apartment.SetUserInterface(scripted);
+    can_ask_ = true;
   } else if (automation::StandardInputIsTerminal()) {
+    can_ask_ = true;
     apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout, true));
   } else {
     // Nobody to ask: a question fails with an error that names it.

@@ -20,12 +20,17 @@ class HostSession {
  public:
   explicit HostSession(const GlobalOptions& global);
 
+  // True when someone can answer a question: a person at the terminal or
+  // an answer file.
+  bool can_ask() const { return can_ask_; }
+
   // Prints the transcript: lines for people, or the JSON object with
   // `extra` members (such as "result") added before "events".
   void PrintTranscript(const nlohmann::ordered_json& extra = nlohmann::ordered_json::object()) const;
 
  private:
   const GlobalOptions& global_;
+  bool can_ask_ = false;
 };
 
 }  // namespace tw::app

@@ -1,8 +1,14 @@
-// tagwright init: makes a home with the list files the component reads.
+// tagwright init: makes a home with the list files the component reads, and
+// with --demo the demo ACT! databases its lists come from.
 #include <iostream>
 #include <vector>
 
+#include "automation/apartment.h"
+#include "automation/dispatch.h"
+#include "automation/registry.h"
 #include "commands.h"
+#include "host_session.h"
+#include "platform/act/demo_database.h"
 #include "recognition/list_files.h"
 
 namespace tw::app {
@@ -22,14 +28,30 @@ const std::vector<recognition::AccountRow> kSampleAccounts = {
     {"Quarry & Quay", "Quarry & Quay Partners"},
 };
 
-bool WriteIfMissing(const std::filesystem::path& path, bool force, auto write) {
+bool Exists(const std::filesystem::path& path, bool force) {
   if (std::filesystem::exists(path) && !force) {
     std::cout << "kept     " << path.string() << "\n";
-    return false;
+    return true;
   }
-  write(path);
-  std::cout << "written  " << path.string() << "\n";
-  return true;
+  return false;
+}
+
+void Written(const std::filesystem::path& path) { std::cout << "written  " << path.string() << "\n"; }
+
+// The account list of the demo: the companies of the demo database, as the
+// generator would write them.
+std::vector<recognition::AccountRow> CompaniesOf(const std::filesystem::path& database) {
+  using automation::Call;
+  using automation::CallObject;
+  const automation::ObjectRef act = automation::CreateObject("ACTOLE.DATABASE");
+  Call(act, "Open", {database.string()});
+  const automation::ObjectRef contacts = CallObject(act, "Contact");
+  std::vector<recognition::AccountRow> rows;
+  for (Call(contacts, "MoveFirst"); !Call(contacts, "IsEOF").ToBoolean(); Call(contacts, "MoveNext")) {
+    rows.push_back({Call(contacts, "Data", {int16_t{25}}).ToString(), Call(contacts, "Data", {int16_t{26}}).ToString()});
+  }
+  Call(act, "Close");
+  return rows;
 }
 
 }  // namespace
@@ -38,11 +60,33 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
   const std::filesystem::path home = ResolveHome(global);
   std::filesystem::create_directories(home / "Lists");
   std::filesystem::create_directories(home / "Database");
-  const std::string database = (home / "Database" / "Demo.dbf").string();
-  WriteIfMissing(recognition::AccountListReadPath(home), options.force,
-                 [](const auto& path) { recognition::WriteListFile(path, kSampleAccounts); });
-  WriteIfMissing(recognition::DatabaseListReadPath(home), options.force,
-                 [&](const auto& path) { recognition::WriteListFile(path, database); });
+  const std::filesystem::path database = home / "Database" / "Demo.dbf";
+  std::vector<recognition::AccountRow> accounts = kSampleAccounts;
+  if (options.demo) {
+    HostSession session(global);
+    const std::filesystem::path shared = home / "Database" / "DemoMultiUser.dbf";
+    if (!Exists(database, options.force)) {
+      std::filesystem::remove(database);
+      platform::act::CreateDemoDatabase(database, platform::act::DemoUsers::kSingleUser);
+      Written(database);
+    }
+    if (!Exists(shared, options.force)) {
+      std::filesystem::remove(shared);
+      platform::act::CreateDemoDatabase(shared, platform::act::DemoUsers::kMultiUser);
+      Written(shared);
+    }
+    accounts = CompaniesOf(database);
+  }
+  const auto account_list = recognition::AccountListReadPath(home);
+  if (!Exists(account_list, options.force)) {
+    recognition::WriteListFile(account_list, accounts);
+    Written(account_list);
+  }
+  const auto database_list = recognition::DatabaseListReadPath(home);
+  if (!Exists(database_list, options.force)) {
+    recognition::WriteListFile(database_list, database.string());
+    Written(database_list);
+  }
   std::cout << "Home ready: " << home.string() << "\n"
             << "Try: tagwright --home " << home.string() << " recognize \"Acme Ltd ordered from Northwind\"\n";
   return 0;

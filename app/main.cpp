@@ -43,7 +43,17 @@ int main(int argc, char** argv) {
 
   InitOptions init;
   CLI::App* init_command = app.add_subcommand("init", "Create a home with a sample account list and database list");
-  init_command->add_flag("--force", init.force, "Replace list files that are already there");
+  init_command->add_flag("--force", init.force, "Replace list files (and with --demo the databases) already there");
+  init_command->add_flag("--demo", init.demo,
+                         "Also make the demo ACT! databases (Database/Demo.dbf, Database/DemoMultiUser.dbf) and take "
+                         "the account list from the demo's companies");
+
+  PromoteOptions promote;
+  CLI::App* lists_command = app.add_subcommand("lists", "Work with the home's list files");
+  lists_command->require_subcommand(1);
+  CLI::App* promote_command = lists_command->add_subcommand(
+      "promote", "Copy the generated lists (AccountsTagZM.xml, OdbcSmartTagZM.xml) over the ones the recognizer reads");
+  promote_command->add_flag("--yes", promote.yes, "Replace without asking");
 
   RecognizeOptions recognize;
   CLI::App* recognize_command =
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
 
   // Global options may also follow the command name.
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
+  promote_command->fallthrough();
 
   try {
     app.parse(argc, argv);
@@ -91,6 +102,7 @@ int main(int argc, char** argv) {
     if (init_command->parsed()) return RunInit(global, init);
     if (recognize_command->parsed()) return RunRecognize(global, recognize);
     if (invoke_command->parsed()) return RunInvoke(global, invoke);
+    if (promote_command->parsed()) return RunListsPromote(global, promote);
     if (call_command->parsed()) return RunCall(global, call);
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +

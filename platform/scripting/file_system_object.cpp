@@ -32,7 +32,7 @@ void TextStream::Close() {
   closed_ = true;
   auto& event = automation::Apartment::Current().transcript().Add("file_written");
   event.fields.emplace_back("path", Variant(file_.string()));
-  event.fields.emplace_back("bytes", Variant(static_cast<double>(text_.size())));
+  event.fields.emplace_back("bytes", Variant(static_cast<int32_t>(text_.size())));
 }
 
 const automation::MemberTable<TextStream>& TextStream::Members() {

@@ -1,0 +1,48 @@
+// tagwright lists promote: the step the component leaves outside. The
+// generators write the "ZM" names; a recognizer reads the "KV" names; this
+// copies the first over the second, asking before it replaces a list.
+#include <iostream>
+
+#include "automation/apartment.h"
+#include "commands.h"
+#include "host_session.h"
+#include "recognition/list_files.h"
+#include "support_files.h"
+
+namespace tw::app {
+
+int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) {
+  HostSession session(global);
+  const std::filesystem::path home = ResolveHome(global);
+  const std::pair<std::filesystem::path, std::filesystem::path> lists[] = {
+      {recognition::AccountListWrittenPath(home), recognition::AccountListReadPath(home)},
+      {recognition::DatabaseListWrittenPath(home), recognition::DatabaseListReadPath(home)},
+  };
+  int promoted = 0;
+  for (const auto& [written, read] : lists) {
+    if (!std::filesystem::exists(written)) {
+      std::cout << "missing  " << written.string() << " (run verb 2 or ExportRegCode first)\n";
+      continue;
+    }
+    if (std::filesystem::exists(read) && !options.yes) {
+      if (!session.can_ask()) {
+        throw std::runtime_error("lists promote would replace " + read.string() +
+                                 " and nobody is here to confirm it: run it again with --yes");
+      }
+      const auto answer = automation::Apartment::Current().ui().MessageBox(
+          "Replace " + read.string() + " with " + written.string() + "?", automation::msgbox::kYesNo,
+          "tagwright lists promote");
+      if (answer != automation::MsgBoxResult::kYes) {
+        std::cout << "kept     " << read.string() << "\n";
+        continue;
+      }
+    }
+    CopyFileAtomically(written, read);
+    std::cout << "promoted " << written.filename().string() << " -> " << read.string() << "\n";
+    ++promoted;
+  }
+  if (global.json) session.PrintTranscript({{"promoted", promoted}});
+  return 0;
+}
+
+}  // namespace tw::app
