@@ -37,11 +37,13 @@ std::pair<std::string, Variant> ParseArgument(const std::string& argument) {
   return {argument.substr(0, equals), Variant(value)};
 }
 
-automation::ObjectRef StartApplication(const CallOptions& options) {
-  if (!options.app) return nullptr;
-  if (*options.app == "excel") return OpenExcelWorkbook("", options.workbook, options.csv).application;
-  if (*options.app == "word") return OpenWordDocument("", std::nullopt).application;
-  if (*options.app == "outlook") return automation::CreateObject("Outlook.Application");
+// The application passed as oex; the document or workbook it holds is saved
+// again after the call when it has a path.
+std::optional<HostDocument> StartApplication(const CallOptions& options) {
+  if (!options.app) return std::nullopt;
+  if (*options.app == "excel") return OpenExcelWorkbook("", options.workbook, options.csv);
+  if (*options.app == "word") return OpenWordDocument("", std::nullopt);
+  if (*options.app == "outlook") return HostDocument{automation::CreateObject("Outlook.Application"), nullptr, "", false};
   throw std::runtime_error("--app takes excel, word or outlook, not \"" + *options.app + "\"");
 }
 
@@ -88,7 +90,8 @@ int RunCall(const GlobalOptions& global, const CallOptions& options) {
     }
     given[*known] = value;
   }
-  const automation::ObjectRef application = StartApplication(options);
+  const std::optional<HostDocument> host = StartApplication(options);
+  const automation::ObjectRef application = host ? host->application : nullptr;
   // Every argument goes by reference, so what the method assigns shows.
   std::vector<Variant> values;
   std::vector<std::string> names;
@@ -114,6 +117,9 @@ int RunCall(const GlobalOptions& global, const CallOptions& options) {
   }
   nlohmann::ordered_json extra;
   extra["result"] = ToJson(result);
+  if (host && host->target) {
+    if (const std::string saved = SaveIfSaved(*host); !saved.empty()) extra["saved"] = saved;
+  }
   nlohmann::ordered_json by_reference = nlohmann::ordered_json::object();
   for (size_t i = 0; i < names.size(); ++i) {
     if (values[i].IsObject()) continue;

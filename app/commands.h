@@ -51,6 +51,9 @@ struct PromoteOptions {
 };
 // Copies the written lists (the "ZM" names) over the read ones ("KV").
 int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options);
+// Writes the database list the component reads: the database the actions
+// open (an ACT! database path, or an ODBC connection string).
+int RunListsSetDatabase(const GlobalOptions& global, const std::string& database);
 
 // The home the commands work on: --home, else $TAGWRIGHT_HOME, else the
 // folder of the component's file.

@@ -45,4 +45,15 @@ int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) 
   return 0;
 }
 
+int RunListsSetDatabase(const GlobalOptions& global, const std::string& database) {
+  const std::filesystem::path list = recognition::DatabaseListReadPath(ResolveHome(global));
+  std::filesystem::create_directories(list.parent_path());
+  recognition::WriteListFile(list, database);
+  std::cout << "written  " << list.string() << "\n";
+  if (database.find("PWD=") != std::string::npos || database.find("pwd=") != std::string::npos) {
+    std::cout << "note: list files never hold a password; the PWD value was left out\n";
+  }
+  return 0;
+}
+
 }  // namespace tw::app

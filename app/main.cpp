@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
   CLI::App* promote_command = lists_command->add_subcommand(
       "promote", "Copy the generated lists (AccountsTagZM.xml, OdbcSmartTagZM.xml) over the ones the recognizer reads");
   promote_command->add_flag("--yes", promote.yes, "Replace without asking");
+  std::string database_name;
+  CLI::App* set_database_command = lists_command->add_subcommand(
+      "set-database", "Name the database the actions open (an ACT! .dbf path or an ODBC connection string)");
+  set_database_command->add_option("database", database_name, "The database name")->required();
 
   RecognizeOptions recognize;
   CLI::App* recognize_command =
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
   // Global options may also follow the command name.
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
   promote_command->fallthrough();
+  set_database_command->fallthrough();
 
   try {
     app.parse(argc, argv);
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     if (recognize_command->parsed()) return RunRecognize(global, recognize);
     if (invoke_command->parsed()) return RunInvoke(global, invoke);
     if (promote_command->parsed()) return RunListsPromote(global, promote);
+    if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
     if (call_command->parsed()) return RunCall(global, call);
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +

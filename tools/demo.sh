@@ -1,21 +1,54 @@
 #!/usr/bin/env bash
-# The demo: makes (or reuses) a demo home and shows the recognizer at work.
+# The demo: makes (or reuses) a demo home and plays the component's day.
+# Runs without a terminal: dialogs are answered from tools/demo-answers.json.
 set -euo pipefail
 tagwright=$1
-home=${TAGWRIGHT_DEMO_HOME:-$(cd "$(dirname "$0")/.." && pwd)/demo-home}
+shift || true
+root=$(cd "$(dirname "$0")/.." && pwd)
+home=${TAGWRIGHT_DEMO_HOME:-$root/demo-home}
+tw() { "$tagwright" --home "$home" "$@"; }
+step() { printf '\n== %s\n' "$*"; }
 
-echo "== Tagwright demo home: $home"
-"$tagwright" --home "$home" init
-echo
-paragraph="Acme Ltd asked for a quote; the link to Northwind's order and the O'Neill account follow. \
-MÜLLER confirmed, and ab01 is the supplier code (not AB01x-related)."
-echo "== A paragraph typed in a document:"
+step "A demo home in $home, with the demo ACT! databases"
+tw init --demo
+mkdir -p "$home/Documents"
+
+paragraph="Acme Ltd asked for a quote; the link to Northwind's order and Café Lumière follow."
+step "A paragraph typed in a Word document:"
 echo "   $paragraph"
-echo
-echo "== The tags the recognizer commits (position, length, text):"
-"$tagwright" --home "$home" recognize "$paragraph"
-echo
-echo "== The same as JSON:"
-"$tagwright" --home "$home" recognize --json "Korvane and Acme"
-echo
-echo "The list files are in $home/Lists. Edit AccountsTagKV.xml and run again to mark your own accounts."
+step "The tags the recognizer commits (position, length, text):"
+tw recognize "$paragraph"
+
+step "\"Link to Contact\" on the tag Acme in a saved Word document: an Outlook journal entry"
+tw invoke 1 --app word --text Acme --document "$home/Documents/Quote.doc"
+step "... and in an Excel workbook that was never saved:"
+tw invoke 1 --app excel --text Acme
+
+step "\"Generate Tags From ACT!\": the connection dialog (answered from the demo's answer file), new lists"
+answers=$(mktemp)
+trap 'rm -f "$answers"' EXIT
+sed "s|DEMO_HOME|$home|g" "$root/tools/demo-answers.json" >"$answers"
+tw --answers "$answers" invoke 2 --app word --text Acme
+tw lists promote --yes
+step "The regenerated list marks the demo's companies:"
+tw recognize "Café Lumière wrote to O'Hara Plumbing about Smith's Hardware."
+
+step "\"Lookup ACT!\": ACT! shows the contacts of Acme Ltd"
+tw invoke 9 --app word --text "Acme"
+
+step "A pivot table over an ODBC data source (the demo database through the SQLite ODBC driver)"
+pivot_home="$home/pivot"
+"$tagwright" --home "$pivot_home" init >/dev/null
+"$tagwright" --home "$pivot_home" lists set-database "Driver=SQLite3;Database=$home/Database/Demo.dbf;"
+"$tagwright" --home "$pivot_home" call InsertPivotTable --app excel --workbook "$home/Documents/Pivot.xlsx" \
+  --arg text="Demo sales" \
+  --arg "strSql=select c.company, c.contact, s.product, substr(s.sale_date,1,4) as year, s.amount from sales s join contacts c on c.record_id = s.contact_id" \
+  --arg strPagefield=year --arg strRowfield1=company --arg strRowfield2=contact --arg strColfield=product \
+  --arg strDatafield=amount | grep -E "pivot_table_created|saved" || true
+
+step "Where everything is"
+echo "   list files:       $home/Lists"
+echo "   ACT! databases:   $home/Database"
+echo "   journal entries:  $home/Journal/*.ics"
+echo "   documents:        $home/Documents (Quote.doc, Pivot.xlsx)"
+echo "   Run any step with --json for the full transcript."
