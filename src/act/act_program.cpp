@@ -7,6 +7,7 @@
 #include "automation/vb_conversions.h"
 #include "component_globals.h"
 #include "outside/act.h"
+#include "recognition/list_value_escaping.h"
 
 namespace tw::act {
 
@@ -37,10 +38,13 @@ void WaitUntilOpen(const outside::ActApplication& app, const Variant& database) 
   const auto deadline = std::chrono::steady_clock::now() + open_timeout;
   for (int check = 0; !app.IsDbOpen(); ++check) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      const std::string name = database.IsString() ? database.StringRef() : std::string();
+      // An empty value asks for ACT!'s own current database, whose name only
+      // ACT! knows; a connection string is named without its password.
+      const std::string name = database.IsString() ? recognition::RemovePassword(database.StringRef()) : "";
+      const std::string what = name.empty() ? "its current database" : "the database \"" + name + "\"";
       automation::Raise(automation::vberr::kAutomationError, "ACTOLE.APPOBJECT",
-                        "ACT! did not open the database" + (name.empty() ? std::string() : " \"" + name + "\"") +
-                            " within " + automation::FormatVbNumber(open_timeout.count() / 1000.0) +
+                        "ACT! did not open " + what + " within " +
+                            automation::FormatVbNumber(open_timeout.count() / 1000.0) +
                             " seconds. Check that ACT! can open it, then try again.");
     }
     if (check > 100) {
@@ -57,8 +61,8 @@ bool AttachToActProgram(Variant& database) {
   if (!globals.gActApp) {
     const outside::ActApplication app = outside::ActApplication::Create();
     globals.gActApp = app.object();
-    app.OpenDb(database);
     try {
+      app.OpenDb(database);
       WaitUntilOpen(app, database);
     } catch (...) {
       // A program that never opened its database is not kept: the next
