@@ -72,8 +72,10 @@ std::optional<Variant> DefaultFor(const std::string& parameter, const automation
 
 }  // namespace
 
-int RunCall(const GlobalOptions& global, const CallOptions& options) {
+int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
+  const CallOptions options = WithReportDefaults(call_options);
   HostSession session(global);
+  AnswerDateRangeDialog(options.report);
   const automation::ObjectRef action = automation::CreateObject(kActionProgId);
   const auto parameters = action->ParameterNames(options.method);
   if (!parameters) {
@@ -120,6 +122,7 @@ int RunCall(const GlobalOptions& global, const CallOptions& options) {
   if (host && host->target) {
     if (const std::string saved = SaveIfSaved(*host); !saved.empty()) extra["saved"] = saved;
   }
+  if (const auto saved = SaveReport(options, application, ResolveHome(global))) extra["saved"] = saved->string();
   nlohmann::ordered_json by_reference = nlohmann::ordered_json::object();
   for (size_t i = 0; i < names.size(); ++i) {
     if (values[i].IsObject()) continue;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report_options.h"
+
 namespace tw::app {
 
 struct GlobalOptions {
@@ -43,6 +45,7 @@ struct CallOptions {
   std::optional<std::string> app;      // excel, word or outlook: passed as oex
   std::optional<std::filesystem::path> workbook;
   std::optional<std::filesystem::path> csv;
+  ReportOptions report;  // --text, --from, --to, --all-dates, --output
 };
 int RunCall(const GlobalOptions& global, const CallOptions& options);
 

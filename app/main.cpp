@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   call_command->add_option("--app", call.app, "Pass a new excel, word or outlook application as oex");
   call_command->add_option("--workbook", call.workbook, "Excel: save the workbook at PATH first")->type_name("PATH");
   call_command->add_option("--csv", call.csv, "Excel: open this CSV file as the workbook")->type_name("FILE");
+  AddReportOptions(*call_command, call.report);
   call_command->footer(
       "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "
       "empty texts, a new property bag, oex from --app, dbName from the home's database list.");

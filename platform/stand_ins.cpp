@@ -1,6 +1,7 @@
 #include "platform/stand_ins.h"
 
 #include "platform/act/act_stand_in.h"
+#include "platform/ado/ado_stand_in.h"
 #include "platform/browser/browser_stand_in.h"
 #include "platform/excel/excel_stand_in.h"
 #include "platform/odbc/data_source_enumerator.h"
@@ -18,6 +19,7 @@ void RegisterStandIns(const StandInSettings& settings) {
   browser::Register(settings);
   odbc::Register(settings);
   scripting::Register(settings);
+  ado::Register(settings);
 }
 
 }  // namespace tw::platform

@@ -5,19 +5,6 @@
 namespace tw {
 
 namespace act {
-std::string GetSalesdata(actions::ProcedureArguments&) { return {}; }
-std::string GetContactdata(actions::ProcedureArguments&) { return {}; }
-std::string GetNotesHistorydata(actions::ProcedureArguments&) { return {}; }
-std::string GetActivitydata(actions::ProcedureArguments&) { return {}; }
-std::string GetWebdata(actions::ProcedureArguments&) { return {}; }
-std::string GetSalesdataWord(actions::ProcedureArguments&) { return {}; }
-std::string GetProductPickList(actions::ProcedureArguments&) { return {}; }
-std::string AddNotesHistorydata(actions::ProcedureArguments&) { return {}; }
-std::string AddSalesdata(actions::ProcedureArguments&) { return {}; }
 }  // namespace act
-
-namespace officelinks {
-void OpenExchange_Calendar() {}
-}  // namespace officelinks
 
 }  // namespace tw

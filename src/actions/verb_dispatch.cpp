@@ -42,19 +42,23 @@ struct DispatchState {
   Variant xml;
   ObjectRef working_application;
 
-  // Calls `procedure` with the copies and the thread's gDbName, which the
-  // procedure may change through dbName, even when it fails part-way.
+  // Calls `procedure` with the copies and the thread's gDbName as dbName,
+  // which stands for gDbName itself: an assignment to dbName reaches
+  // gDbName, also when the procedure fails part-way, while a value put into
+  // gDbName directly meanwhile (by the connection dialog of a log-on) stays
+  // when dbName was left alone.
   void Call(Procedure procedure) {
     ComponentGlobals& globals = Globals();
     Variant db_name(globals.gDbName);
     ProcedureArguments arguments{verb_id, application_name, oex, properties, text, xml, db_name};
     struct WriteBack {
+      const std::string passed;
       Variant& from;
       std::string& to;
       ~WriteBack() {
-        if (from.IsString()) to = from.StringRef();
+        if (from.IsString() && from.StringRef() != passed) to = from.StringRef();
       }
-    } write_back{db_name, globals.gDbName};
+    } write_back{globals.gDbName, db_name, globals.gDbName};
     procedure(arguments);
   }
 };

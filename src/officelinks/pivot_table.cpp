@@ -90,7 +90,10 @@ std::string InsertPivotTable(actions::ProcedureArguments& arguments, const Pivot
     pivot_table().AddDataField(pivot_table().PivotFields(data_field), "Sum of " + data_field, outside::xl::kSum);
   });
 
-  excel.SetScreenUpdating(true);
+  // The exit steps come under the rule too until a message has been shown:
+  // then they run once more, and an error of theirs goes to the caller.
+  const auto exit_steps = [&] { excel.SetScreenUpdating(true); };
+  if (!steps.Run(exit_steps)) exit_steps();
   return {};
 }
 

@@ -20,7 +20,8 @@ struct PivotTableFields {
 // workbook of `oex` and builds "PivotTable1" on it from `strSql` over the
 // connection "ODBC;" + gDbName. A step Excel refuses (error 1004) is skipped
 // silently; any other error shows "number CRLF description" and ends the
-// work. Always returns the empty string.
+// work with the exit step (ScreenUpdating back on), whose own error then
+// passes to the caller. Otherwise returns the empty string.
 std::string InsertPivotTable(actions::ProcedureArguments& arguments, const PivotTableFields& fields);
 
 }  // namespace tw::officelinks

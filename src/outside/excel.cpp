@@ -57,6 +57,8 @@ ExcelRange ExcelWorksheet::Rows(const std::string& rows) const { return ExcelRan
 ExcelPivotTable ExcelWorksheet::PivotTables(const std::string& name) const {
   return ExcelPivotTable(GetObject("PivotTables", {name}));
 }
+ExcelRange ExcelWorksheet::Cells() const { return ExcelRange(GetObject("Cells")); }
+int32_t ExcelWorksheet::RowCount() const { return automation::Call(GetObject("Rows"), "Count").ToLong(); }
 
 std::string ExcelWorkbook::Path() const { return Get("Path").ToString(); }
 std::string ExcelWorkbook::Name() const { return Get("Name").ToString(); }

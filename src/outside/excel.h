@@ -72,6 +72,8 @@ class ExcelWorksheet : public OutsideObject {
   ExcelRange Range(const std::string& address) const;
   ExcelRange Rows(const std::string& rows) const;
   ExcelPivotTable PivotTables(const std::string& name) const;
+  ExcelRange Cells() const;  // every cell of the sheet
+  int32_t RowCount() const;  // Rows.Count: the rows a worksheet holds
 };
 
 class ExcelWorkbook : public OutsideObject {

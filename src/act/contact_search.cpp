@@ -1,0 +1,35 @@
+#include "act/contact_search.h"
+
+#include "act/act_program.h"
+#include "automation/apartment.h"
+#include "automation/unicode.h"
+
+namespace tw::act {
+
+namespace {
+constexpr int16_t kContactNameField = 26;
+constexpr int16_t kLookupMode = 1;
+}  // namespace
+
+std::string ContactSearchText(const automation::Variant& text) {
+  const std::string lowered = automation::LowercaseSimple(text.ToString());
+  if (lowered != "link" && lowered != "korvane") return lowered;
+  return automation::LowercaseSimple(GetCurrentActdata());
+}
+
+void LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text) {
+  automation::Variant search(search_text);
+  contacts.Lookup(kContactNameField, search, kLookupMode);
+}
+
+void ShowNoContactMatches(const automation::Variant& text, const std::string& search_text) {
+  const std::string tag = text.ToString();
+  std::string prompt = "No ACT! contact matches \"" + tag + "\"";
+  if (automation::LowercaseSimple(tag) != search_text) prompt += " (searched for \"" + search_text + "\")";
+  prompt += ". Nothing was added to ACT!.";
+  automation::Apartment::Current().ui().MessageBox(prompt, automation::msgbox::kOkOnly, "");
+}
+
+std::string JoinedText(const automation::Variant& value) { return value.IsNull() ? std::string() : value.ToString(); }
+
+}  // namespace tw::act

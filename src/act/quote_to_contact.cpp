@@ -1,0 +1,60 @@
+// AddNotesHistorydata, "Associate Quote to Contact": the active workbook,
+// the quote, recorded as a note/history item of the tagged contact.
+#include "act/act_login.h"
+#include "act/contact_search.h"
+#include "actions/procedures.h"
+#include "automation/apartment.h"
+#include "outside/excel.h"
+
+namespace tw::act {
+
+namespace {
+
+constexpr int16_t kNoteTypeField = 25;
+constexpr int16_t kRegardingField = 26;
+constexpr int16_t kAttachmentField = 28;
+constexpr int16_t kContactIdField = 29;
+constexpr int16_t kAttachmentType = 101;
+constexpr int16_t kUniqueIdField = 1;
+
+void AddQuoteRecord(const outside::ExcelApplication& excel, const outside::ActRecordSet& notes,
+                    const outside::ActRecordSet& contacts) {
+  notes.Add();
+  notes.SetData(kNoteTypeField, kAttachmentType);
+  notes.SetData(kRegardingField, excel.ActiveWorkbook().Name());
+  notes.SetData(kAttachmentField, excel.ActiveWorkbook().FullName());
+  notes.SetData(kContactIdField, contacts.Data(kUniqueIdField));
+  notes.Goto(notes.Update());
+  if (notes.Error()) {
+    automation::Apartment::Current().ui().MessageBox("error! " + notes.LastError(), automation::msgbox::kOkOnly, "");
+  }
+}
+
+}  // namespace
+
+std::string AddNotesHistorydata(actions::ProcedureArguments& arguments) {
+  const std::optional<outside::ActDatabase> database = OpenContactDatabase(arguments.dbName);
+  if (!database) return {};
+  automation::UserInterface& ui = automation::Apartment::Current().ui();
+  ui.SetMousePointer(automation::MousePointer::kHourglass);
+  const outside::ExcelApplication excel(arguments.oex.ToObject());
+  {
+    const outside::ActRecordSet notes = database->NoteHistory();
+    const outside::ActRecordSet contacts = database->Contact();
+    const std::string search_text = ContactSearchText(arguments.text);
+    LookUpContacts(contacts, search_text);
+    // A quote tied to whatever record the set holds would land on an
+    // unrelated contact, or on none.
+    if (contacts.IsEOF()) {
+      ShowNoContactMatches(arguments.text, search_text);
+    } else {
+      AddQuoteRecord(excel, notes, contacts);
+    }
+  }
+  ui.SetMousePointer(automation::MousePointer::kDefault);
+  excel.Application().SetStatusBar("Ready");
+  ui.DoEvents();
+  return {};
+}
+
+}  // namespace tw::act

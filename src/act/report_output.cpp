@@ -1,0 +1,63 @@
+#include "act/report_output.h"
+
+#include <algorithm>
+
+#include "automation/error.h"
+
+namespace tw::act {
+
+namespace {
+
+constexpr const char* kSource = "Tagwright";
+
+}  // namespace
+
+ReportBlock::ReportBlock(int32_t row_bound, int32_t field_count, int32_t sheet_rows)
+    : row_bound_(row_bound), columns_(std::max(field_count, 0) + 2), sheet_rows_(sheet_rows) {}
+
+void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) {
+  if (row < 0 || column < 0 || column >= columns_ || int64_t{row} > int64_t{row_bound_} + 1) {
+    automation::Raise(automation::vberr::kSubscriptOutOfRange, kSource,
+                      "The report's cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
+                          " lies outside its block of rows 0 to " + std::to_string(int64_t{row_bound_} + 1) +
+                          " and columns 0 to " + std::to_string(columns_ - 1) +
+                          ": ACT! listed more than it counted");
+  }
+  CheckFitsSheet(row + 1);
+  if (static_cast<size_t>(row) >= rows_.size()) rows_.resize(static_cast<size_t>(row) + 1);
+  std::vector<automation::Variant>& cells = rows_[static_cast<size_t>(row)];
+  if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
+  cells[static_cast<size_t>(column)] = std::move(value);
+}
+
+void ReportBlock::CheckFitsSheet(int32_t rows_in_use) const {
+  if (rows_in_use <= sheet_rows_) return;
+  automation::Raise(automation::vberr::kSubscriptOutOfRange, kSource,
+                    "The report has more rows than a worksheet holds (" + std::to_string(sheet_rows_) +
+                        "), so none was written; choose a shorter date range or a narrower text");
+}
+
+automation::Variant ReportBlock::TakeArray(int32_t rows_in_use) {
+  CheckFitsSheet(rows_in_use);
+  automation::SafeArray array(rows_in_use, columns_, 0, 0);
+  const auto rows = std::min(rows_.size(), static_cast<size_t>(rows_in_use));
+  for (size_t row = 0; row < rows; ++row) {
+    std::vector<automation::Variant>& cells = rows_[row];
+    for (size_t column = 0; column < cells.size(); ++column) {
+      if (cells[column].IsEmpty()) continue;
+      array.at(static_cast<int32_t>(row), static_cast<int32_t>(column)) = std::move(cells[column]);
+    }
+    // Freed as it goes, so the peak stays near one copy of the report.
+    std::vector<automation::Variant>().swap(cells);
+  }
+  rows_.clear();
+  return automation::MakeArray(std::move(array));
+}
+
+void WordTableCells::Write(int32_t row, int32_t column, automation::Variant value) {
+  const outside::WordRange cell = table_.CellRange(row, column);
+  cell.Delete();
+  cell.InsertAfter(value.ToString());
+}
+
+}  // namespace tw::act

@@ -1,0 +1,50 @@
+// GetWebdata, "Contact Web Site": a browser window on the web address of
+// every contact of the tagged account, or on the vendor's own site for the
+// built-in terms.
+#include "act/act_login.h"
+#include "act/component_settings.h"
+#include "actions/procedures.h"
+#include "outside/internet_explorer.h"
+
+namespace tw::act {
+
+namespace {
+
+constexpr int16_t kCompanyField = 25;
+constexpr int16_t kWebSiteField = 94;
+constexpr int16_t kLookupMode = 1;
+
+// A window of its own that stays open when the component lets it go.
+void OpenBrowserOn(const std::string& address) {
+  const outside::InternetExplorer browser = outside::InternetExplorer::Create();
+  browser.Navigate2(address);
+  browser.SetVisible(true);
+}
+
+}  // namespace
+
+std::string GetWebdata(actions::ProcedureArguments& arguments) {
+  const std::optional<outside::ActDatabase> database = OpenContactDatabase(arguments.dbName);
+  if (!database) return {};
+  outside::ActRecordSet contacts = database->Contact();
+  // Unlike the other contact verbs, the built-in terms count here only as
+  // typed in lower case, and the account is looked up as typed.
+  automation::Variant account(arguments.text.ToString());
+  if (account.StringRef() == "link" || account.StringRef() == "korvane") {
+    OpenBrowserOn(VendorWebAddress());
+    return {};
+  }
+  contacts.Lookup(kCompanyField, account, kLookupMode);
+  if (database->IsOpen()) {
+    contacts.MoveFirst();
+    while (!contacts.IsEOF()) {
+      OpenBrowserOn(contacts.Data(kWebSiteField).ToString());
+      contacts.MoveNext();
+    }
+    contacts = {};
+    database->Close();
+  }
+  return {};
+}
+
+}  // namespace tw::act

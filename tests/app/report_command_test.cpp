@@ -1,0 +1,124 @@
+// tagwright call for the reports, as a script runs it on the demo home: the
+// date range given on the command line, the report saved as a workbook or
+// an HTML document, and the mistakes it refuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/scratch_folder.h"
+
+namespace {
+
+using tw::testing::ReadBytes;
+using tw::testing::ScratchFolder;
+
+struct Result {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The events of one kind in a --json transcript.
+std::vector<nlohmann::json> EventsOf(const nlohmann::json& transcript, const std::string& kind) {
+  std::vector<nlohmann::json> found;
+  for (const auto& event : transcript["events"]) {
+    if (event["kind"] == kind) found.push_back(event);
+  }
+  return found;
+}
+
+class ReportCommandTest : public ::testing::Test {
+ protected:
+  ReportCommandTest() { EXPECT_EQ(Run("init --demo --home " + Home()).exit_code, 0); }
+
+  Result Run(const std::string& arguments) {
+    const char* bin = std::getenv("TAGWRIGHT_BIN");
+    const std::filesystem::path program = std::filesystem::path(bin ? bin : "bin") / "tagwright";
+    const auto out = scratch_.path() / "out.txt", err = scratch_.path() / "err.txt";
+    const std::string command = "env -u TAGWRIGHT_HOME " + Quote(program.string()) + " " + arguments +
+                                " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+  }
+  // Runs a call with --json in the demo home; the transcript on success.
+  nlohmann::json Call(const std::string& arguments) {
+    const Result result = Run("call " + arguments + " --json --home " + Home());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    return result.exit_code == 0 ? nlohmann::json::parse(result.out) : nlohmann::json::object();
+  }
+  std::filesystem::path HomePath() const { return scratch_.path() / "home"; }
+  std::string Home() const { return Quote(HomePath().string()); }
+
+  ScratchFolder scratch_;
+};
+
+TEST_F(ReportCommandTest, AllDatesAnswersTheDialogAndSavesTheSheetAsAWorkbook) {
+  const nlohmann::json transcript = Call("GetSalesdata --text acme --all-dates");
+  const auto forms = EventsOf(transcript, "form");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["name"], "Dialog");
+  EXPECT_EQ(forms[0]["Check1"], 1);
+  ASSERT_EQ(EventsOf(transcript, "sheet_renamed").size(), 1u);
+  EXPECT_EQ(EventsOf(transcript, "sheet_renamed")[0]["new_name"], "Sales (1) For acme");
+  const auto saved = (HomePath() / "Output" / "GetSalesdata.xlsx").string();
+  EXPECT_EQ(transcript["saved"], saved);
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(ReadBytes(saved).substr(0, 2), "PK") << "an .xlsx file is a zip archive";
+}
+
+TEST_F(ReportCommandTest, FromAndToLimitTheWordTableSavedAsHtml) {
+  const auto output = scratch_.path() / "report.html";
+  const nlohmann::json transcript =
+      Call("GetSalesdataWord --text acme --from 3/1/2020 --to 2023-12-31 --output " + Quote(output.string()));
+  const auto forms = EventsOf(transcript, "form");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]["DTPicker1"], "3/1/2020");
+  EXPECT_EQ(forms[0]["DTPicker2"], "12/31/2023");
+  ASSERT_EQ(EventsOf(transcript, "word_table_added").size(), 1u);
+  const std::string html = ReadBytes(output);
+  // Acme Widgets Inc bought a Widget B200 in 2021 and a Gadget Pro in 2024.
+  EXPECT_NE(html.find("Widget B200"), std::string::npos);
+  EXPECT_EQ(html.find("Gadget Pro"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, ACancelledDialogFromAnAnswerFileEndsTheReportWithoutOutput) {
+  const auto answers = scratch_.path() / "answers.json";
+  std::ofstream(answers) << R"({"forms": [{"form": "Dialog", "steps": [["click", "CancelButton"]]}]})";
+  const nlohmann::json transcript = Call("GetNotesHistorydata --text acme --answers " + Quote(answers.string()));
+  EXPECT_EQ(EventsOf(transcript, "form").size(), 1u);
+  EXPECT_TRUE(EventsOf(transcript, "sheet_added").empty());
+  EXPECT_TRUE(EventsOf(transcript, "act_open").empty());
+}
+
+TEST_F(ReportCommandTest, RefusesRangesThatDoNotMakeSenseAndAsksNobodyWhenNoneIsGiven) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"GetSalesdata --text acme --from 3/1/2026", "--from and --to go together"},
+      {"GetSalesdata --text acme --from 3/1/2026 --to someday", "--to takes a date"},
+      {"GetSalesdata --text acme --all-dates --from 3/1/2026 --to 3/2/2026", "excludes"},
+      {"GetContactdata --text acme --all-dates", "are for the reports"},
+      // Without a range and without a person to ask, the run fails naming the dialog.
+      {"GetActivitydata --text acme", "Dialog (\"Date Range\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Run(std::string("call ") + c.arguments + " --home " + Home());
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
