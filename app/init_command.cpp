@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "host_session.h"
 #include "platform/act/demo_database.h"
+#include "platform/ado/sample_mailbox.h"
 #include "recognition/list_files.h"
 
 namespace tw::app {
@@ -76,6 +77,9 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
       Written(shared);
     }
     accounts = CompaniesOf(database);
+    // The mailbox the Exchange query reads when no settings file names another.
+    const std::filesystem::path mailbox = home / "Mail";
+    if (!Exists(mailbox, options.force)) Written(platform::ado::CreateSampleMailbox(home, "Chris Morgan"));
   }
   const auto account_list = recognition::AccountListReadPath(home);
   if (!Exists(account_list, options.force)) {

@@ -33,8 +33,34 @@ tw lists promote --yes
 step "The regenerated list marks the demo's companies:"
 tw recognize "Café Lumière wrote to O'Hara Plumbing about Smith's Hardware."
 
+step "The rest of the day works on the single-user demo database (no log-on)"
+tw lists set-database "$home/Database/Demo.dbf"
+
 step "\"Lookup ACT!\": ACT! shows the contacts of Acme Ltd"
 tw invoke 9 --app word --text "Acme"
+
+step "\"Contact Details\" (verb 8) for the contact ACT! shows (the tag \"link\"), into a form sheet"
+tw invoke 8 --app excel --text link --workbook "$home/Documents/Contact.xlsx" | grep -E "cells_written|saved" || true
+
+step "\"Contact Web Site\" (verb 7): one browser window per Acme contact (recorded, not opened)"
+tw invoke 7 --app excel --text Acme | grep navigation || true
+
+step "A quote sheet: the product pick list (verb 4), then the quote as a note (verb 5) and as sales (verb 6)"
+cp "$root/tools/demo-quote.csv" "$home/Documents/Quote.csv"
+tw invoke 4 --app excel --text any --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/PickList.xlsx" \
+  | grep -E "rows_inserted|saved" | tail -2 || true
+tw invoke 5 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" \
+  | grep -E "act_record_added|message_box" || true
+tw invoke 6 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" \
+  | grep -E "act_record_added|message_box" || true
+
+step "The reports of the tagged accounts (all dates): sales, notes/history, activities, and sales to Word"
+for report in GetSalesdata GetNotesHistorydata GetActivitydata GetSalesdataWord; do
+  tw call "$report" --text Acme --all-dates | grep -E "workbook_saved|word_document_saved" || true
+done
+
+step "The Exchange inbox query and the detail view (Form1 opens on the Exchange connection, which is no ACT! database)"
+tw call OpenExchange_Calendar | grep -E "^form|message_box" | head -3 || true
 
 step "A pivot table over an ODBC data source (the demo database through the SQLite ODBC driver)"
 pivot_home="$home/pivot"
@@ -50,5 +76,7 @@ step "Where everything is"
 echo "   list files:       $home/Lists"
 echo "   ACT! databases:   $home/Database"
 echo "   journal entries:  $home/Journal/*.ics"
-echo "   documents:        $home/Documents (Quote.doc, Pivot.xlsx)"
+echo "   documents:        $home/Documents (Quote.doc, Contact.xlsx, PickList.xlsx, Quote.xlsx, Pivot.xlsx)"
+echo "   reports:          $home/Output"
+echo "   mail folder:      $home/Mail"
 echo "   Run any step with --json for the full transcript."
