@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "host_session.h"
 #include "platform/act/demo_database.h"
+#include "act/component_settings.h"
 #include "platform/ado/sample_mailbox.h"
 #include "recognition/list_files.h"
 
@@ -77,9 +78,11 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
       Written(shared);
     }
     accounts = CompaniesOf(database);
-    // The mailbox the Exchange query reads when no settings file names another.
-    const std::filesystem::path mailbox = home / "Mail";
-    if (!Exists(mailbox, options.force)) Written(platform::ado::CreateSampleMailbox(home, "Chris Morgan"));
+    // The mailbox the Exchange query reads: the one the home's settings name.
+    const std::string mailbox_name = act::ExchangeMailboxName();
+    if (!Exists(home / "Mail" / mailbox_name, options.force)) {
+      Written(platform::ado::CreateSampleMailbox(home, mailbox_name));
+    }
   }
   const auto account_list = recognition::AccountListReadPath(home);
   if (!Exists(account_list, options.force)) {

@@ -41,8 +41,10 @@ void AppendCodePoint(std::string& out, uint32_t c) {
 // Decodes the character reference at html[i] ("&amp;", "&#233;", "&#xE9;")
 // into `out` and returns its length, or 0 when none is there.
 size_t CharacterReference(std::string_view html, size_t i, std::string& out) {
-  const size_t semicolon = html.find(';', i);
-  if (semicolon == std::string_view::npos || semicolon - i > 10) return 0;
+  // The longest reference read is "&#x10FFFF;"; looking no further keeps a
+  // text full of "&" cheap.
+  const size_t semicolon = html.substr(0, i + 11).find(';', i);
+  if (semicolon == std::string_view::npos) return 0;
   const std::string name = LowerAscii(html.substr(i + 1, semicolon - i - 1));
   if (name.size() > 1 && name[0] == '#') {
     const bool hex = name[1] == 'x';

@@ -62,6 +62,7 @@ std::vector<MailAddress> AddressesOf(const MailHeaders& headers, std::string_vie
 
 bool NamesOwner(const std::vector<MailAddress>& addresses, std::string_view owner) {
   const std::string wanted = LowerAscii(owner);
+  if (wanted.empty()) return false;
   return std::any_of(addresses.begin(), addresses.end(), [&](const MailAddress& address) {
     return LowerAscii(address.display_name) == wanted || LowerAscii(address.address) == wanted;
   });

@@ -22,9 +22,14 @@ struct EncodedWord {
   size_t length = 0;  // of the whole "=?...?=" in the raw text
 };
 
+// Encoded words are at most 75 characters; longer ones occur, but a search
+// for the end of one stops here so a header full of "=?" stays cheap.
+constexpr size_t kMaxEncodedWord = 1024;
+
 // The encoded word starting at `text`, or nullopt when none starts there.
 std::optional<EncodedWord> EncodedWordAt(std::string_view text) {
   if (text.substr(0, 2) != "=?") return std::nullopt;
+  text = text.substr(0, kMaxEncodedWord);
   const size_t charset_end = text.find('?', 2);
   if (charset_end == std::string_view::npos || charset_end == 2 || charset_end + 2 >= text.size()) {
     return std::nullopt;

@@ -47,9 +47,9 @@ void OpenExchange_Calendar() {
     const outside::AdoRecordset recordset = outside::AdoRecordset::Create();
     connection.SetProvider(kProvider);
     connection.SetConnectionString(ExchangeConnectionString(act::ExchangeMailboxName()));
-    connection.Open("", "", "", outside::ado::kOptionUnspecified);
+    connection.Open("", "", "", outside::ado::kNoOptions);
     recordset.Open(kInboxQuery, connection, outside::ado::kOpenStatic, outside::ado::kLockReadOnly,
-                   outside::ado::kOptionUnspecified);
+                   outside::ado::kNoOptions);
     recordset.MoveFirst();
     ReadField(recordset, kFirstFieldRead);
     ReadField(recordset, kSecondFieldRead);

@@ -11,7 +11,7 @@
 namespace tw::outside {
 
 namespace ado {
-inline constexpr int32_t kOptionUnspecified = -1;  // adOptionUnspecified / adConnectUnspecified
+inline constexpr int32_t kNoOptions = -1;  // ADO's "no options given" for Open
 inline constexpr int32_t kOpenStatic = 3;          // adOpenStatic
 inline constexpr int32_t kLockReadOnly = 1;        // adLockReadOnly
 }  // namespace ado

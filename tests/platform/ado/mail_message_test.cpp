@@ -219,5 +219,19 @@ TEST(MailMessageTest, ArbitraryBytesAreReadSafely) {
   }
 }
 
+// Texts made to make a careless reader search to their end again and again
+// ("=?" without an end, "&" without ";", "<" without ">"); read once, they
+// take no noticeable time.
+TEST(MailMessageTest, RepetitiveHostileTextIsReadInOnePass) {
+  std::string subject;
+  for (int i = 0; i < 60000; ++i) subject += "=?a?";
+  std::string html;
+  for (int i = 0; i < 60000; ++i) html += "&#&";
+  html += "<p";
+  const MailMessage message = ParseMailMessage("Subject: " + subject + "\r\nContent-Type: text/html\r\n\r\n" + html);
+  ASSERT_NE(message.headers.First("Subject"), nullptr);
+  EXPECT_EQ(message.body_text, html.substr(0, 65535)) << "every \"&#&\" stays as written, cut at the bound";
+}
+
 }  // namespace
 }  // namespace tw::platform::ado
