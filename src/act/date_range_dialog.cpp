@@ -12,25 +12,12 @@ namespace {
 
 using automation::Control;
 using automation::ControlKind;
+using automation::MakeControl;
 using automation::FormEvent;
 using automation::Variant;
 
 constexpr int16_t kUnchecked = 0;
 constexpr int16_t kChecked = 1;
-
-Control Make(ControlKind kind, std::string name, std::string caption, int left, int top, int width, int height,
-             int tab_index) {
-  Control control;
-  control.kind = kind;
-  control.name = std::move(name);
-  control.caption = std::move(caption);
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-  control.tab_index = tab_index;
-  return control;
-}
 
 // The picker's date as the reports' bounds store it: the short date form.
 std::string PickedDateText(const Control& picker) {
@@ -40,15 +27,15 @@ std::string PickedDateText(const Control& picker) {
 }  // namespace
 
 DateRangeDialog::DateRangeDialog() : Form("Dialog", "Date Range", 3708, 2736) {
-  Add(Make(ControlKind::kLabel, "Label2", "Start:", 240, 360, 732, 252, 4));
-  Add(Make(ControlKind::kDatePicker, "DTPicker1", "", 1440, 240, 1812, 372, 3));
-  Add(Make(ControlKind::kLabel, "Label3", "End:", 240, 1080, 732, 252, 5));
-  Add(Make(ControlKind::kDatePicker, "DTPicker2", "", 1440, 1080, 1812, 372, 2));
-  Control all_dates = Make(ControlKind::kCheckBox, "Check1", "All Dates", 1440, 1680, 1692, 192, 6);
+  Add(MakeControl(ControlKind::kLabel, "Label2", "Start:", 240, 360, 732, 252, 4));
+  Add(MakeControl(ControlKind::kDatePicker, "DTPicker1", "", 1440, 240, 1812, 372, 3));
+  Add(MakeControl(ControlKind::kLabel, "Label3", "End:", 240, 1080, 732, 252, 5));
+  Add(MakeControl(ControlKind::kDatePicker, "DTPicker2", "", 1440, 1080, 1812, 372, 2));
+  Control all_dates = MakeControl(ControlKind::kCheckBox, "Check1", "All Dates", 1440, 1680, 1692, 192, 6);
   all_dates.value = Variant(kChecked);
   Add(all_dates);
-  Add(Make(ControlKind::kCommandButton, "OKButton", "OK", 240, 2160, 1215, 375, 0));
-  Add(Make(ControlKind::kCommandButton, "CancelButton", "Cancel", 2040, 2160, 1215, 375, 1));
+  Add(MakeControl(ControlKind::kCommandButton, "OKButton", "OK", 240, 2160, 1215, 375, 0));
+  Add(MakeControl(ControlKind::kCommandButton, "CancelButton", "Cancel", 2040, 2160, 1215, 375, 1));
 }
 
 void DateRangeDialog::Form_Load() {

@@ -15,23 +15,10 @@ namespace {
 
 using automation::Control;
 using automation::ControlKind;
+using automation::MakeControl;
 
 constexpr int16_t kProductNameField = 26;
 constexpr int16_t kProductList = 1;
-
-Control Make(ControlKind kind, std::string name, std::string caption, int left, int top, int width, int height,
-             int tab_index) {
-  Control control;
-  control.kind = kind;
-  control.name = std::move(name);
-  control.caption = std::move(caption);
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-  control.tab_index = tab_index;
-  return control;
-}
 
 // The load goes on past a failing step, as the window must open whatever
 // the database does. True when the step ran without error.
@@ -60,11 +47,11 @@ void AddProductNode(Control& tree, const std::string& name) {
 }  // namespace
 
 DetailViewForm::DetailViewForm() : Form("Form1", "Korvane (ACT!) Detail View", 6972, 5208) {
-  Add(Make(ControlKind::kLabel, "Label5", "Select the Item required,This is then copied to the ClipBoard", 30, 30, 6975,
+  Add(MakeControl(ControlKind::kLabel, "Label5", "Select the Item required,This is then copied to the ClipBoard", 30, 30, 6975,
            615, 0));
-  Add(Make(ControlKind::kLabel, "Label3", "Source Tree", 156, 720, 1788, 288, 1));
-  Add(Make(ControlKind::kTreeView, "TreeView1", "", 240, 1080, 6648, 3912, 2));
-  Control images = Make(ControlKind::kImageList, "ImageList1", "", 0, 0, 0, 0, 3);
+  Add(MakeControl(ControlKind::kLabel, "Label3", "Source Tree", 156, 720, 1788, 288, 1));
+  Add(MakeControl(ControlKind::kTreeView, "TreeView1", "", 240, 1080, 6648, 3912, 2));
+  Control images = MakeControl(ControlKind::kImageList, "ImageList1", "", 0, 0, 0, 0, 3);
   images.visible = false;
   Add(images);
 }

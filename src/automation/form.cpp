@@ -265,4 +265,19 @@ void Form::UserPressesEscape() {
   }
 }
 
+Control MakeControl(ControlKind kind, std::string name, std::string caption, int left, int top, int width, int height,
+                    int tab_index, int index) {
+  Control control;
+  control.kind = kind;
+  control.name = std::move(name);
+  control.index = index;
+  control.caption = std::move(caption);
+  control.left = left;
+  control.top = top;
+  control.width = width;
+  control.height = height;
+  control.tab_index = tab_index;
+  return control;
+}
+
 }  // namespace tw::automation

@@ -72,6 +72,11 @@ struct Control {
   bool CanTakeFocus() const;
 };
 
+// A control laid out at a position and size in twips; the rest of its state
+// takes the defaults above. `index` places it in a control array.
+Control MakeControl(ControlKind kind, std::string name, std::string caption, int left, int top, int width, int height,
+                    int tab_index, int index = -1);
+
 class Form {
  public:
   Form(std::string name, std::string caption, int width, int height);

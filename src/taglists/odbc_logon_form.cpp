@@ -14,28 +14,14 @@ namespace {
 
 using automation::Control;
 using automation::ControlKind;
+using automation::MakeControl;
 
 constexpr const char* kNoDataSource = "(None)";
 constexpr const char* kActDriver = "ACT";
 
-Control Make(ControlKind kind, std::string name, int index, std::string caption, int left, int top, int width,
-             int height, int tab_index) {
-  Control control;
-  control.kind = kind;
-  control.name = std::move(name);
-  control.index = index;
-  control.caption = std::move(caption);
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-  control.tab_index = tab_index;
-  return control;
-}
-
 // The label of a row of the frame; labels stand left of their boxes.
 Control RowLabel(int index, std::string caption, int box_top, int tab_index) {
-  return Make(ControlKind::kLabel, "lblStep3", index, std::move(caption), 135, box_top + 30, 960, 255, tab_index);
+  return MakeControl(ControlKind::kLabel, "lblStep3", std::move(caption), 135, box_top + 30, 960, 255, tab_index, index);
 }
 
 // Opening the form must go on when a step fails: each runs on its own.
@@ -49,30 +35,30 @@ void IgnoringFailure(const std::function<void()>& step) {
 }  // namespace
 
 OdbcLogonForm::OdbcLogonForm() : Form("frmODBCLogon", "Connection Details ACT!", 4620, 3564) {
-  Add(Make(ControlKind::kFrame, "fraStep3", -1, "Connection Values", 120, 120, 4230, 2415, 14));
+  Add(MakeControl(ControlKind::kFrame, "fraStep3", "Connection Values", 120, 120, 4230, 2415, 14));
 
   Control dsn_label = RowLabel(1, "&DSN:", 240, 0);
   dsn_label.visible = false;
   Add(dsn_label);
-  Control dsn_list = Make(ControlKind::kComboBox, "cboDSNList", -1, "", 1125, 240, 3000, 315, 1);
+  Control dsn_list = MakeControl(ControlKind::kComboBox, "cboDSNList", "", 1125, 240, 3000, 315, 1);
   dsn_list.sorted = true;
   dsn_list.visible = false;
   Add(dsn_list);
 
   Add(RowLabel(2, "&UID:", 600, 2));
-  Add(Make(ControlKind::kTextBox, "txtUID", -1, "", 1125, 600, 3015, 300, 3));
+  Add(MakeControl(ControlKind::kTextBox, "txtUID", "", 1125, 600, 3015, 300, 3));
 
   Add(RowLabel(3, "&Password:", 930, 4));
-  Control password = Make(ControlKind::kTextBox, "txtPWD", -1, "", 1125, 930, 3015, 300, 5);
+  Control password = MakeControl(ControlKind::kTextBox, "txtPWD", "", 1125, 930, 3015, 300, 5);
   password.password_char = "*";
   Add(password);
 
   Add(RowLabel(4, "Data&base:", 1260, 6));
-  Add(Make(ControlKind::kTextBox, "txtDatabase", -1, "", 1125, 1260, 2652, 300, 7));
-  Add(Make(ControlKind::kCommandButton, "cmdBrowse", -1, "...", 3840, 1320, 252, 252, 15));
+  Add(MakeControl(ControlKind::kTextBox, "txtDatabase", "", 1125, 1260, 2652, 300, 7));
+  Add(MakeControl(ControlKind::kCommandButton, "cmdBrowse", "...", 3840, 1320, 252, 252, 15));
 
   Add(RowLabel(5, "Dri&ver:", 1590, 8));
-  Control drivers = Make(ControlKind::kComboBox, "cboDrivers", -1, "", 1125, 1590, 3015, 315, 9);
+  Control drivers = MakeControl(ControlKind::kComboBox, "cboDrivers", "", 1125, 1590, 3015, 315, 9);
   drivers.sorted = true;
   drivers.enabled = false;
   Add(drivers);
@@ -80,19 +66,19 @@ OdbcLogonForm::OdbcLogonForm() : Form("frmODBCLogon", "Connection Details ACT!",
   Control server_label = RowLabel(6, "&Server:", 1935, 10);
   server_label.visible = false;
   Add(server_label);
-  Control server = Make(ControlKind::kTextBox, "txtServer", -1, "", 1125, 1935, 3015, 330, 11);
+  Control server = MakeControl(ControlKind::kTextBox, "txtServer", "", 1125, 1935, 3015, 330, 11);
   server.visible = false;
   server.enabled = false;
   Add(server);
 
-  Control ok = Make(ControlKind::kCommandButton, "cmdOK", -1, "&OK", 915, 2655, 1440, 450, 12);
+  Control ok = MakeControl(ControlKind::kCommandButton, "cmdOK", "&OK", 915, 2655, 1440, 450, 12);
   ok.is_default = true;
   Add(ok);
-  Control cancel = Make(ControlKind::kCommandButton, "cmdCancel", -1, "Cancel", 2520, 2655, 1440, 450, 13);
+  Control cancel = MakeControl(ControlKind::kCommandButton, "cmdCancel", "Cancel", 2520, 2655, 1440, 450, 13);
   cancel.is_cancel = true;
   Add(cancel);
 
-  Control dialog = Make(ControlKind::kCommonDialog, "CommonDialog1", -1, "", 0, 0, 0, 0, 16);
+  Control dialog = MakeControl(ControlKind::kCommonDialog, "CommonDialog1", "", 0, 0, 0, 0, 16);
   dialog.visible = false;
   Add(dialog);
 }
