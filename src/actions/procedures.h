@@ -14,8 +14,7 @@ std::string AddOutLookWorddata(actions::ProcedureArguments& arguments);
 std::string AddOutLookExceldata(actions::ProcedureArguments& arguments);
 }  // namespace officelinks
 
-// Procedures that come with the contact database link; until then they do
-// nothing, with the signature the interface fixes.
+// The contact database link: lookups, details, quotes, sales and reports.
 namespace act {
 std::string GetSalesdata(actions::ProcedureArguments& arguments);
 std::string GetContactdata(actions::ProcedureArguments& arguments);
