@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # The demo: makes (or reuses) a demo home and plays the component's day.
-# Runs without a terminal: dialogs are answered from tools/demo-answers.json.
+# Dialogs and message boxes are answered from tools/demo-answers.json, so it
+# runs without a terminal; with --interactive a person answers them.
 set -euo pipefail
 tagwright=$1
 shift || true
+interactive=false
+[ "${1:-}" = "--interactive" ] && interactive=true
 root=$(cd "$(dirname "$0")/.." && pwd)
 home=${TAGWRIGHT_DEMO_HOME:-$root/demo-home}
-tw() { "$tagwright" --home "$home" "$@"; }
+answers=$(mktemp)
+trap 'rm -f "$answers"' EXIT
+sed "s|DEMO_HOME|$home|g" "$root/tools/demo-answers.json" >"$answers"
+tw() {
+  if $interactive; then "$tagwright" --home "$home" "$@"; else "$tagwright" --home "$home" --answers "$answers" "$@"; fi
+}
 step() { printf '\n== %s\n' "$*"; }
 
 step "A demo home in $home, with the demo ACT! databases"
@@ -25,10 +33,8 @@ step "... and in an Excel workbook that was never saved:"
 tw invoke 1 --app excel --text Acme
 
 step "\"Generate Tags From ACT!\": the connection dialog (answered from the demo's answer file), new lists"
-answers=$(mktemp)
-trap 'rm -f "$answers"' EXIT
-sed "s|DEMO_HOME|$home|g" "$root/tools/demo-answers.json" >"$answers"
-tw --answers "$answers" invoke 2 --app word --text Acme
+$interactive && echo "   (type the database $home/Database/DemoMultiUser.dbf, user Chris Morgan, password Morgan-Demo-1)"
+tw invoke 2 --app word --text Acme
 tw lists promote --yes
 step "The regenerated list marks the demo's companies:"
 tw recognize "Café Lumière wrote to O'Hara Plumbing about Smith's Hardware."
