@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,21 @@ int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options);
 // Writes the database list the component reads: the database the actions
 // open (an ACT! database path, or an ODBC connection string).
 int RunListsSetDatabase(const GlobalOptions& global, const std::string& database);
+
+// Prints the tag's menu as Office asks for it: caption, verb count, verbs.
+int RunMenu(const GlobalOptions& global);
+
+struct ImportOptions {
+  std::filesystem::path database;  // the new ACT! database
+  // The CSV file of each table, by option name: "contacts", "products",
+  // "sales", "notes", "activities"; an empty path is not given.
+  std::map<std::string, std::filesystem::path> files;
+  bool multi_user = false;
+  bool force = false;  // replace a file already at `database`
+};
+// Makes a new ACT! database from CSV files; refused rows are reported, not
+// imported. Throws, leaving no file, when a file cannot be read or matched.
+int RunImport(const GlobalOptions& global, const ImportOptions& options);
 
 // The home the commands work on: --home, else $TAGWRIGHT_HOME, else the
 // folder of the component's file.

@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
       "Prints one line per committed tag: position<TAB>length<TAB>text (positions count UTF-16 code units "
       "from 1); with --json a JSON array of {position, length, type, text}.");
 
+  CLI::App* menu_command =
+      app.add_subcommand("menu", "Show the tag's menu as Office asks for it (caption, verb count, verb captions)");
+
   InvokeOptions invoke;
   CLI::App* invoke_command = app.add_subcommand("invoke", "Pick verb VERB on a tag with text TEXT, as Office does");
   invoke_command->add_option("verb", invoke.verb, "The verb: 1 Link to Contact ... 9 Lookup ACT!")->required();
@@ -92,6 +95,17 @@ int main(int argc, char** argv) {
       "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "
       "empty texts, a new property bag, oex from --app, dbName from the home's database list.");
 
+  ImportOptions import;
+  CLI::App* import_command =
+      app.add_subcommand("import", "Make a new ACT! database at PATH from CSV files of contacts, products, ...");
+  import_command->add_option("--database", import.database, "The new database file")->type_name("PATH")->required();
+  for (const char* table : {"contacts", "products", "sales", "notes", "activities"}) {
+    import_command->add_option(std::string("--") + table, import.files[table], std::string("CSV file of ") + table)
+        ->type_name("FILE");
+  }
+  import_command->add_flag("--multi-user", import.multi_user, "Users must log on to the new database");
+  import_command->add_flag("--force", import.force, "Replace a file already at PATH");
+
   // Global options may also follow the command name.
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
   promote_command->fallthrough();
@@ -107,10 +121,12 @@ int main(int argc, char** argv) {
     ComponentLoader component(ComponentLoader::DefaultLibrary(), ResolveHome(global));
     if (init_command->parsed()) return RunInit(global, init);
     if (recognize_command->parsed()) return RunRecognize(global, recognize);
+    if (menu_command->parsed()) return RunMenu(global);
     if (invoke_command->parsed()) return RunInvoke(global, invoke);
     if (promote_command->parsed()) return RunListsPromote(global, promote);
     if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
     if (call_command->parsed()) return RunCall(global, call);
+    if (import_command->parsed()) return RunImport(global, import);
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
                        ")");

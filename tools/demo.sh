@@ -27,6 +27,9 @@ echo "   $paragraph"
 step "The tags the recognizer commits (position, length, text):"
 tw recognize "$paragraph"
 
+step "The tag's menu, as Office asks the action provider for it:"
+tw menu
+
 step "\"Link to Contact\" on the tag Acme in a saved Word document: an Outlook journal entry"
 tw invoke 1 --app word --text Acme --document "$home/Documents/Quote.doc"
 step "... and in an Excel workbook that was never saved:"

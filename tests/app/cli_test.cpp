@@ -84,6 +84,18 @@ TEST_F(TagwrightCommand, MissingListsFailWithAClearErrorAndNonZeroExit) {
   EXPECT_NE(result.err.find("tagwright init"), std::string::npos) << result.err;
 }
 
+TEST_F(TagwrightCommand, MenuIsWhatOfficeIsOffered) {
+  ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);
+  Result result = Run("menu --json --home " + Home());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto menu = nlohmann::json::parse(result.out);
+  EXPECT_EQ(menu["caption"], "Korvane For Tessera");
+  EXPECT_EQ(menu["verb_count"], 1);
+  ASSERT_EQ(menu["verbs"].size(), 1u);
+  EXPECT_EQ(menu["verbs"][0]["caption"], "Link to Contact");
+  EXPECT_EQ(menu["verbs"][0]["name"], "ACT!ONE");
+}
+
 TEST_F(TagwrightCommand, HelpAndUsageErrors) {
   EXPECT_EQ(Run("--help").exit_code, 0);
   Result help = Run("recognize --help");
