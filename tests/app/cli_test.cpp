@@ -1,48 +1,15 @@
 // The tagwright command as a newcomer uses it: init a home, then recognize.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "support/scratch_folder.h"
+#include "command_runner.h"
 
 namespace {
 
-using tw::testing::ReadBytes;
-using tw::testing::ScratchFolder;
+using Result = tw::testing::CommandResult;
+std::string Quote(const std::string& text) { return tw::testing::ShellQuote(text); }
 
-struct Result {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class TagwrightCommand : public ::testing::Test {
- protected:
-  Result Run(const std::string& arguments, const std::string& input = "") {
-    const char* bin = std::getenv("TAGWRIGHT_BIN");
-    const std::filesystem::path program = std::filesystem::path(bin ? bin : "bin") / "tagwright";
-    const auto out = scratch_.path() / "out.txt", err = scratch_.path() / "err.txt", in = scratch_.path() / "in.txt";
-    std::ofstream(in) << input;
-    const std::string command = "env -u TAGWRIGHT_HOME " + Quote(program.string()) + " " + arguments + " <" +
-                                Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-  }
-  std::string Home() const { return Quote((scratch_.path() / "home").string()); }
-
-  ScratchFolder scratch_;
-};
+using TagwrightCommand = tw::testing::TagwrightRunner;
 
 TEST_F(TagwrightCommand, InitThenRecognizePrintsTagsInCommitOrder) {
   ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);

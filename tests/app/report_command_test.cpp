@@ -1,32 +1,16 @@
 // tagwright call for the reports, as a script runs it on the demo home: the
 // date range given on the command line, the report saved as a workbook or
 // an HTML document, and the mistakes it refuses.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "support/scratch_folder.h"
+#include "command_runner.h"
 
 namespace {
 
+using Result = tw::testing::CommandResult;
 using tw::testing::ReadBytes;
-using tw::testing::ScratchFolder;
-
-struct Result {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+std::string Quote(const std::string& text) { return tw::testing::ShellQuote(text); }
 
 // The events of one kind in a --json transcript.
 std::vector<nlohmann::json> EventsOf(const nlohmann::json& transcript, const std::string& kind) {
@@ -37,29 +21,16 @@ std::vector<nlohmann::json> EventsOf(const nlohmann::json& transcript, const std
   return found;
 }
 
-class ReportCommandTest : public ::testing::Test {
+class ReportCommandTest : public tw::testing::TagwrightRunner {
  protected:
   ReportCommandTest() { EXPECT_EQ(Run("init --demo --home " + Home()).exit_code, 0); }
 
-  Result Run(const std::string& arguments) {
-    const char* bin = std::getenv("TAGWRIGHT_BIN");
-    const std::filesystem::path program = std::filesystem::path(bin ? bin : "bin") / "tagwright";
-    const auto out = scratch_.path() / "out.txt", err = scratch_.path() / "err.txt";
-    const std::string command = "env -u TAGWRIGHT_HOME " + Quote(program.string()) + " " + arguments +
-                                " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-  }
   // Runs a call with --json in the demo home; the transcript on success.
   nlohmann::json Call(const std::string& arguments) {
     const Result result = Run("call " + arguments + " --json --home " + Home());
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return result.exit_code == 0 ? nlohmann::json::parse(result.out) : nlohmann::json::object();
   }
-  std::filesystem::path HomePath() const { return scratch_.path() / "home"; }
-  std::string Home() const { return Quote(HomePath().string()); }
-
-  ScratchFolder scratch_;
 };
 
 TEST_F(ReportCommandTest, AllDatesAnswersTheDialogAndSavesTheSheetAsAWorkbook) {
