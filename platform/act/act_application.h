@@ -14,12 +14,13 @@
 #include <string>
 
 #include "automation/member_table.h"
+#include "platform/act/act_object.h"
 #include "platform/act/act_program.h"
 #include "platform/act/act_views.h"
 
 namespace tw::platform::act {
 
-class Application : public automation::Automatable<Application> {
+class Application : public ActObject<Application> {
  public:
   // `home`: the folder the program keeps its files under (may be empty:
   // then nothing is kept and an empty opendb has no database to open).
@@ -28,6 +29,8 @@ class Application : public automation::Automatable<Application> {
   void OpenDb(const automation::Variant& value);
   bool IsDbOpen();
   std::shared_ptr<Views> views() const { return views_; }
+
+  std::string database_path() const { return program_->database_path().string(); }
 
   static const automation::MemberTable<Application>& Members();
   std::string_view TypeName() const override { return "Application"; }

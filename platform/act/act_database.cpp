@@ -1,5 +1,7 @@
 #include "platform/act/act_database.h"
 
+#include <map>
+
 #include "automation/apartment.h"
 #include "platform/act/act_errors.h"
 #include "platform/act/password_hash.h"
@@ -8,6 +10,25 @@ namespace tw::platform::act {
 
 using automation::CallArgs;
 using automation::Variant;
+
+namespace {
+
+// The iteration count most of the database's users have (the larger on a
+// tie), or the default for a database without users.
+int UsualIterations(Connection& connection) {
+  std::map<int, int> users_with;
+  auto select = connection.Cached("SELECT password_hash FROM users");
+  while (select->Step()) {
+    if (const int iterations = HashIterations(select->Text(0))) ++users_with[iterations];
+  }
+  int usual = kDefaultPasswordIterations, most = 0;
+  for (const auto& [iterations, users] : users_with) {
+    if (users >= most) usual = iterations, most = users;
+  }
+  return usual;
+}
+
+}  // namespace
 
 void Database::Open(std::string_view name) {
   Close();
@@ -39,11 +60,11 @@ void Database::ValidateUser(std::string_view user, std::string_view password) {
     select->Bind(1, user);
     if (select->Step()) stored_hash = select->Text(0);
   }
-  // An unknown name costs a hash too, so neither the answer nor its time
-  // tells whether the name or the password was wrong.
-  static const std::string unknown_user_hash = HashPassword("");
+  // An unknown name costs the hash a known one costs, so neither the answer
+  // nor its time tells whether the name or the password was wrong.
+  const std::string decoy = DecoyHash(UsualIterations(connection));
   const bool known = !stored_hash.empty();
-  const bool ok = VerifyPassword(password, known ? stored_hash : unknown_user_hash) && known;
+  const bool ok = VerifyPassword(password, known ? stored_hash : decoy) && known;
   if (ok) {
     session_->MarkValidated();
     error_ = false;

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "automation/member_table.h"
+#include "platform/act/act_object.h"
 #include "platform/act/database_session.h"
 #include "platform/act/record_set.h"
 
 namespace tw::platform::act {
 
-class Database : public automation::Automatable<Database> {
+class Database : public ActObject<Database> {
  public:
   void Open(std::string_view name);
   bool IsOpen() const { return session_ && session_->is_open(); }
@@ -32,6 +33,9 @@ class Database : public automation::Automatable<Database> {
   const std::string& last_error() const { return last_error_; }
   // The set of that name; raises 440 while no database is open.
   std::shared_ptr<RecordSet> Set(SetName set);
+
+  // The open database's file, or "" while none is open.
+  std::string database_path() const { return session_ ? session_->path().string() : std::string(); }
 
   static const automation::MemberTable<Database>& Members();
   std::string_view TypeName() const override { return "Database"; }

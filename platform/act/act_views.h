@@ -11,11 +11,12 @@
 #include <string>
 
 #include "automation/member_table.h"
+#include "platform/act/act_object.h"
 #include "platform/act/act_program.h"
 
 namespace tw::platform::act {
 
-class View : public automation::Automatable<View> {
+class View : public ActObject<View> {
  public:
   // kind: "CV" (contact view) or "CL" (contact list view).
   View(std::shared_ptr<ActProgram> program, std::string kind) : program_(std::move(program)), kind_(std::move(kind)) {}
@@ -25,6 +26,8 @@ class View : public automation::Automatable<View> {
   automation::Variant GetField(int16_t field_id);
   // Returns the number of matching contacts.
   int32_t LookupFieldEx(int16_t field_id, std::string_view text, int32_t mode);
+
+  std::string database_path() const { return program_->database_path().string(); }
 
   static const automation::MemberTable<View>& Members();
   std::string_view TypeName() const override { return "View"; }
@@ -36,10 +39,12 @@ class View : public automation::Automatable<View> {
 
 // What objViews gives: the program's own list of views, which always has
 // the contact view (GetView(1)); any other number gives Nothing.
-class ViewList : public automation::Automatable<ViewList> {
+class ViewList : public ActObject<ViewList> {
  public:
   explicit ViewList(std::shared_ptr<ActProgram> program) : program_(std::move(program)) {}
   automation::Variant GetView(int32_t number);
+
+  std::string database_path() const { return program_->database_path().string(); }
 
   static const automation::MemberTable<ViewList>& Members();
   std::string_view TypeName() const override { return "ViewList"; }
@@ -48,7 +53,7 @@ class ViewList : public automation::Automatable<ViewList> {
   std::shared_ptr<ActProgram> program_;
 };
 
-class Views : public automation::Automatable<Views> {
+class Views : public ActObject<Views> {
  public:
   explicit Views(std::shared_ptr<ActProgram> program) : program_(std::move(program)) {}
 
@@ -59,6 +64,8 @@ class Views : public automation::Automatable<Views> {
   // A new view of kind "CV" or "CL" (Nothing for "CL" while
   // list_view_available is "0"); other kinds raise 5.
   automation::Variant CreateEx(std::string_view kind);
+
+  std::string database_path() const { return program_->database_path().string(); }
 
   static const automation::MemberTable<Views>& Members();
   std::string_view TypeName() const override { return "Views"; }

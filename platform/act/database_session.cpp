@@ -1,9 +1,12 @@
 #include "platform/act/database_session.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 
 #include "platform/act/act_errors.h"
 #include "platform/act/act_schema.h"
+#include "platform/act/storage_errors.h"
 
 namespace tw::platform::act {
 
@@ -60,9 +63,12 @@ std::shared_ptr<DatabaseSession> DatabaseSession::Open(std::string_view name) {
       if (key == "schema_version") version = read->Text(1);
       if (key == "multi_user") multi_user = read->Text(1);
     }
-  } catch (const SqliteError&) {
-    // Not SQLite at all, or SQLite without the marker table.
-    RaiseNotActDatabase(shown);
+  } catch (const SqliteError& error) {
+    // Not SQLite at all, or SQLite without the marker table; anything else
+    // (a lock, damage, no permission) is about a file that may well be an
+    // ACT! database, and is said as such.
+    if (error.code() == SQLITE_NOTADB || error.code() == SQLITE_ERROR) RaiseNotActDatabase(shown);
+    RaiseStorageError(shown, error);
   }
   if (format != kFormatMarker) RaiseNotActDatabase(shown);
   if (version != std::to_string(kSchemaVersion)) {

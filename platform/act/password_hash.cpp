@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kPrefix = "$pbkdf2-sha256$i=";
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
+thread_local uint64_t iterations_computed = 0;
+
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Base64(const std::vector<unsigned char>& bytes) {
@@ -62,19 +64,44 @@ std::vector<unsigned char> Derive(std::string_view password, const std::vector<u
                         derived.data()) != 1) {
     throw std::runtime_error("PBKDF2 failed");
   }
+  iterations_computed += static_cast<uint64_t>(iterations);
   return derived;
+}
+
+std::vector<unsigned char> RandomBytes(size_t count) {
+  std::vector<unsigned char> bytes(count);
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    throw std::runtime_error("no random bytes for a password salt");
+  }
+  return bytes;
+}
+
+std::string Format(int iterations, const std::vector<unsigned char>& salt, const std::vector<unsigned char>& hash) {
+  return std::string(kPrefix) + std::to_string(iterations) + "$" + Base64(salt) + "$" + Base64(hash);
 }
 
 }  // namespace
 
+uint64_t PasswordIterationsComputed() { return iterations_computed; }
+
 std::string HashPassword(std::string_view password, int iterations) {
   if (iterations < 1) throw std::invalid_argument("PBKDF2 needs at least one iteration");
-  std::vector<unsigned char> salt(kSaltBytes);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-    throw std::runtime_error("no random bytes for a password salt");
-  }
-  return std::string(kPrefix) + std::to_string(iterations) + "$" + Base64(salt) + "$" +
-         Base64(Derive(password, salt, iterations, kHashBytes));
+  const std::vector<unsigned char> salt = RandomBytes(kSaltBytes);
+  return Format(iterations, salt, Derive(password, salt, iterations, kHashBytes));
+}
+
+std::string DecoyHash(int iterations) {
+  if (iterations < 1) throw std::invalid_argument("PBKDF2 needs at least one iteration");
+  return Format(iterations, RandomBytes(kSaltBytes), RandomBytes(kHashBytes));
+}
+
+int HashIterations(std::string_view stored) {
+  if (!stored.starts_with(kPrefix)) return 0;
+  stored.remove_prefix(kPrefix.size());
+  int iterations = 0;
+  const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), iterations);
+  if (error != std::errc() || end == stored.data() + stored.size() || *end != '$' || iterations < 1) return 0;
+  return iterations;
 }
 
 bool VerifyPassword(std::string_view password, std::string_view stored) {

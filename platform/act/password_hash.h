@@ -6,6 +6,7 @@
 // never stored, logged or recorded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,17 @@ std::string HashPassword(std::string_view password, int iterations = kDefaultPas
 // True when `password` gives `stored` (compared in constant time). A
 // stored text that is not such a hash gives false.
 bool VerifyPassword(std::string_view password, std::string_view stored);
+
+// The iteration count a stored hash names; 0 for a text that is no hash.
+int HashIterations(std::string_view stored);
+
+// A well-formed hash of `iterations` with a random salt and digest: checking
+// a password against it costs what checking against a user's hash of that
+// count costs, and fails.
+std::string DecoyHash(int iterations);
+
+// The PBKDF2 iterations this thread has computed so far: lets a test compare
+// the work two validations do without timing them.
+uint64_t PasswordIterationsComputed();
 
 }  // namespace tw::platform::act

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "automation/member_table.h"
+#include "platform/act/act_object.h"
 #include "platform/act/database_session.h"
 #include "platform/act/field_catalogue.h"
 #include "platform/act/record_kinds.h"
@@ -35,7 +36,7 @@
 
 namespace tw::platform::act {
 
-class RecordSet : public automation::Automatable<RecordSet> {
+class RecordSet : public ActObject<RecordSet> {
  public:
   RecordSet(std::shared_ptr<DatabaseSession> session, SetName set);
 
@@ -72,6 +73,8 @@ class RecordSet : public automation::Automatable<RecordSet> {
   bool error() const { return error_; }
   const std::string& last_error() const { return last_error_; }
 
+  std::string database_path() const { return session_->path().string(); }
+
   static const automation::MemberTable<RecordSet>& Members();
   std::string_view TypeName() const override { return kind_.member; }
 
@@ -101,6 +104,9 @@ class RecordSet : public automation::Automatable<RecordSet> {
     return values_[row * kind_.fields.size() + field_index];
   }
   void Fail(std::string reason);
+  // Why a save was refused: a trigger's or constraint's own words, or what
+  // is wrong with the database file.
+  std::string Reason(const SqliteError& error) const;
   void Succeed() { error_ = false; }
   void FillSavedRecord(NewRecord& record);
   void RecordAdded(int64_t id, const NewRecord& record) const;

@@ -7,6 +7,7 @@
 #include "platform/act/act_errors.h"
 #include "platform/act/field_values.h"
 #include "platform/act/record_set.h"
+#include "platform/act/storage_errors.h"
 
 namespace tw::platform::act {
 
@@ -20,6 +21,10 @@ std::string FieldName(const FieldSpec& field) {
 }
 
 }  // namespace
+
+std::string RecordSet::Reason(const SqliteError& error) const {
+  return IsStorageFailure(error) ? DescribeStorageFailure(database_path(), error) : std::string(error.what());
+}
 
 void RecordSet::Fail(std::string reason) {
   error_ = true;
@@ -108,7 +113,7 @@ std::string RecordSet::Update() {
     insert->Step();
     id = connection.LastInsertId();
   } catch (const SqliteError& error) {
-    Fail("ACT! could not save the " + std::string(kind_.member) + " record: " + error.what());
+    Fail("ACT! could not save the " + std::string(kind_.member) + " record: " + Reason(error));
     return "";
   }
   joined_ids_.push_back(id);
@@ -163,7 +168,7 @@ void RecordSet::AssociateWithContact(const Variant& contact_id) {
     auto update = connection.Cached(kind_.associate);
     update->Bind(1, *contact).Bind(2, id).Step();
   } catch (const SqliteError& error) {
-    Fail("ACT! could not associate the " + std::string(kind_.member) + " record: " + error.what());
+    Fail("ACT! could not associate the " + std::string(kind_.member) + " record: " + Reason(error));
     return;
   }
   for (size_t i = 0; i < kind_.fields.size(); ++i) {

@@ -2,18 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace tw::platform::act {
 
 namespace {
 
-// How long a write waits for another ACT! user's write to finish.
-constexpr int kBusyTimeoutMilliseconds = 5000;
+// Long enough for another ACT! user's save to finish, short enough that a
+// program that keeps the database locked is reported while the user waits.
+std::atomic<int64_t> lock_wait_milliseconds{5000};
 
 [[noreturn]] void Throw(sqlite3* db, int result) {
   throw SqliteError(result & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
 }
 
 }  // namespace
+
+std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(lock_wait_milliseconds.load()); }
+void SetLockWait(std::chrono::milliseconds wait) { lock_wait_milliseconds.store(wait.count()); }
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   const int result = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr);
@@ -81,7 +87,7 @@ Connection::Connection(const std::filesystem::path& path, Mode mode) {
     throw SqliteError(result & 0xff, message);
   }
   sqlite3_extended_result_codes(db_, 0);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(db_, static_cast<int>(lock_wait_milliseconds.load()));
 }
 
 Connection::~Connection() {

@@ -4,6 +4,7 @@
 // A connection and its statements belong to the thread that opened them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,12 @@ class SqliteError : public std::runtime_error {
  private:
   int code_;
 };
+
+// How long a statement waits for another program's lock on the database
+// before it fails with SQLITE_BUSY: 5 s unless set. Connections opened
+// afterwards take the new wait.
+std::chrono::milliseconds LockWait();
+void SetLockWait(std::chrono::milliseconds wait);
 
 // One prepared statement. Parameters are numbered from 1, columns from 0.
 class Statement {

@@ -11,6 +11,7 @@
 #include "component_globals.h"
 #include "platform/act/act_schema.h"
 #include "recognition/list_files.h"
+#include "support/act_database_faults.h"
 
 namespace tw::taglists {
 namespace {
@@ -243,6 +244,22 @@ TEST_F(ListGeneratorsTest, DatabaseThatCannotBeOpenedIsReportedWithTheActErrorAn
   }
   EXPECT_EQ(ReadBytes(account_list()), "previous account list");
   EXPECT_EQ(ReadBytes(database_list()), "previous database list");
+}
+
+TEST_F(ListGeneratorsTest, ADamagedDatabaseIsReportedInTheMessageBoxNamingTheFile) {
+  const std::filesystem::path path = MakeContacts("Damaged.dbf", "('Acme Ltd', 'Alice Walker')");
+  testing::DamageTable(path, "contacts");
+  std::filesystem::create_directories(lists());
+  OnFreshThread([&](ScriptedUserInterface&) {
+    Globals().gDbName = path.string();
+    ExportRegCode();
+    const auto boxes = Events("message_box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(FieldText(boxes[0], "prompt"),
+              "ACTOLE-->The ACT! database " + path.string() +
+                  " is damaged (database disk image is malformed); restore it from a backup copy");
+    EXPECT_EQ(FieldText(boxes[0], "title"), "Error");
+  });
 }
 
 TEST_F(ListGeneratorsTest, ExportActCodeWritesTheDatabaseListAloneWithoutAnyPassword) {

@@ -181,5 +181,30 @@ TEST_F(InvokeCommand, CallInsertPivotTableBuildsItFromTheHomesDatabase) {
   EXPECT_EQ(last_row.back(), 43);
 }
 
+// A database whose file is damaged: the error names the file and says what
+// to do, on standard error and in the JSON transcript alike.
+TEST_F(InvokeCommand, ADamagedDatabaseIsNamedInTheErrorAndTheTranscript) {
+  ASSERT_EQ(Run("init --demo --force --home " + Home()).exit_code, 0);
+  const std::filesystem::path database = HomePath() / "Database" / "Demo.dbf";
+  std::string bytes = ReadBytes(database);
+  ASSERT_GT(bytes.size(), 8192u);
+  // Every page after the first two: the tables' contents are gone.
+  std::fill(bytes.begin() + 8192, bytes.end(), '\xff');
+  WriteBytes(database, bytes);
+  for (const char* format : {"--json", ""}) {
+    SCOPED_TRACE(*format ? format : "for people");
+    const CommandResult result = Run("--home " + Home() + " " + format + " invoke 8 --app excel --text Alice");
+    EXPECT_NE(result.exit_code, 0);
+    const std::string says = "The ACT! database " + database.string() + " is damaged";
+    EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("restore it from a backup copy"), std::string::npos) << result.err;
+    if (*format) {
+      const json transcript = json::parse(result.out, nullptr, false);
+      ASSERT_FALSE(transcript.is_discarded()) << result.out;
+      EXPECT_NE(transcript["error"]["description"].get<std::string>().find(says), std::string::npos) << result.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw::testing

@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "platform/act/act_errors.h"
 #include "platform/act/act_schema.h"
+#include "platform/act/password_hash.h"
 #include "platform/act/sqlite_connection.h"
 #include "platform/act/act_fixture.h"
 
@@ -152,6 +153,32 @@ TEST_F(ActDatabaseOpenTest, UsersKeepOnlySaltedHashesOfTheirPasswords) {
   ObjectRef database = OpenDatabase(path);
   Call(database, "ValidateUser", {Variant("Bea"), Variant("correct horse battery staple")});
   EXPECT_EQ(Call(database, "Error"), Variant(false));
+}
+
+// Whether a name is known must not show in how long a refusal takes: a
+// wrong password for a known user and any password for an unknown one cost
+// the same PBKDF2 work, whatever iteration count the database's users have.
+TEST_F(ActDatabaseOpenTest, AnUnknownUserCostsTheSameWorkAsAKnownUsersWrongPassword) {
+  for (const int iterations : {10000, 3000}) {
+    SCOPED_TRACE(iterations);
+    const std::filesystem::path path = MakeDemo(DemoUsers::kMultiUser, "Team" + std::to_string(iterations) + ".dbf");
+    {
+      Connection connection(path, Connection::Mode::kOpenExisting);
+      auto update = connection.Cached("UPDATE users SET password_hash = ?1");
+      update->Bind(1, HashPassword("Morgan-Demo-1", iterations)).Step();
+    }
+    ObjectRef database = OpenDatabase(path);
+    const auto work_of = [&](const char* user) {
+      const uint64_t before = PasswordIterationsComputed();
+      Call(database, "ValidateUser", {Variant(user), Variant("not the password")});
+      EXPECT_EQ(Call(database, "Error"), Variant(true)) << user;
+      return PasswordIterationsComputed() - before;
+    };
+    const uint64_t known = work_of("Chris Morgan");
+    EXPECT_EQ(known, static_cast<uint64_t>(iterations));
+    EXPECT_EQ(work_of("Nobody Known"), known);
+    EXPECT_EQ(work_of("Nobody Known"), known) << "the second time too";
+  }
 }
 
 }  // namespace
