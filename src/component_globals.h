@@ -24,8 +24,10 @@ struct ComponentGlobals {
   automation::ObjectRef gActApp;
   automation::ObjectRef gActViews;
   automation::ObjectRef gActView;
-  // 1 plus the rows the last product pick list inserted; 0 before any.
-  int16_t gProductRowCount = 0;
+  // 1 plus the rows the last product pick list inserted; 0 before any. A
+  // list holds up to 32,767 products (its row counter is 16 bits), so the
+  // count reaches 32,768 and is kept in 32 bits.
+  int32_t gProductRowCount = 0;
   // The report date range, or "ALL" in gStartDate.
   std::string gStartDate;
   std::string gEndDate;

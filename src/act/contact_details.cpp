@@ -39,10 +39,10 @@ std::string GetContactdata(actions::ProcedureArguments& arguments) {
   if (!database) return {};
   ui.SetMousePointer(automation::MousePointer::kHourglass);
   outside::ActRecordSet contacts = database->Contact();
-  LookUpContacts(contacts, ContactSearchText(arguments.text));
+  const bool named = LookUpContacts(contacts, ContactSearchText(arguments.text));
   if (database->IsOpen()) {
-    contacts.MoveFirst();
-    while (!contacts.IsEOF()) {
+    if (named) contacts.MoveFirst();
+    while (named && !contacts.IsEOF()) {
       WriteContact(excel, contacts);
       ui.DoEvents();
       contacts.MoveNext();

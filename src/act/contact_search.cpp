@@ -17,9 +17,11 @@ std::string ContactSearchText(const automation::Variant& text) {
   return automation::LowercaseSimple(GetCurrentActdata());
 }
 
-void LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text) {
+bool LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text) {
+  if (search_text.empty()) return false;
   automation::Variant search(search_text);
   contacts.Lookup(kContactNameField, search, kLookupMode);
+  return !contacts.IsEOF();
 }
 
 void ShowNoContactMatches(const automation::Variant& text, const std::string& search_text) {

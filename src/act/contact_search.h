@@ -16,8 +16,12 @@ namespace tw::act {
 std::string ContactSearchText(const automation::Variant& text);
 
 // Looks the tag's contact up in `contacts`: field 26 against `search_text`
-// in ACT!'s lookup mode 1, leaving the first match current.
-void LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text);
+// in ACT!'s lookup mode 1, leaving the first match current. True when the
+// tag names a contact: false, without a lookup, for an empty search text
+// (the user cancelled ACT!'s busy message, or ACT! shows a contact without
+// a name), which ACT! would match with every contact; false also when
+// nothing matches.
+bool LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text);
 
 // Tells the user that no contact matches the tag's text and that nothing
 // was added; the procedures that record against one contact stop there

@@ -46,11 +46,12 @@ std::string GetProductPickList(actions::ProcedureArguments& arguments) {
     products = {};
     database->Close();
     if (inserted >= 1) {
-      const int16_t last_row = automation::ToInteger16(17 + inserted);
+      // Rows reach 17 + 32,767: beyond a 16-bit number, within Excel's rows.
+      const int32_t last_row = 17 + inserted;
       excel.ActiveSheet().Rows("18:" + automation::FormatVbInteger(last_row)).Select();
       excel.Selection().EntireRow().SetHidden(true);
     }
-    globals.gProductRowCount = automation::ToInteger16(globals.gProductRowCount + inserted);
+    globals.gProductRowCount += inserted;
   }
   ui.SetMousePointer(automation::MousePointer::kDefault);
   excel.Application().SetStatusBar("Ready");

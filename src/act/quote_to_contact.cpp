@@ -24,7 +24,10 @@ void AddQuoteRecord(const outside::ExcelApplication& excel, const outside::ActRe
   notes.SetData(kRegardingField, excel.ActiveWorkbook().Name());
   notes.SetData(kAttachmentField, excel.ActiveWorkbook().FullName());
   notes.SetData(kContactIdField, contacts.Data(kUniqueIdField));
-  notes.Goto(notes.Update());
+  // Goto only a saved item: after a refused save it would fail too, and its
+  // error would hide the reason ACT! gave for refusing.
+  const std::string saved = notes.Update();
+  if (!notes.Error()) notes.Goto(saved);
   if (notes.Error()) {
     automation::Apartment::Current().ui().MessageBox("error! " + notes.LastError(), automation::msgbox::kOkOnly, "");
   }
@@ -42,10 +45,9 @@ std::string AddNotesHistorydata(actions::ProcedureArguments& arguments) {
     const outside::ActRecordSet notes = database->NoteHistory();
     const outside::ActRecordSet contacts = database->Contact();
     const std::string search_text = ContactSearchText(arguments.text);
-    LookUpContacts(contacts, search_text);
     // A quote tied to whatever record the set holds would land on an
     // unrelated contact, or on none.
-    if (contacts.IsEOF()) {
+    if (!LookUpContacts(contacts, search_text)) {
       ShowNoContactMatches(arguments.text, search_text);
     } else {
       AddQuoteRecord(excel, notes, contacts);

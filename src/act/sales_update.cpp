@@ -116,12 +116,37 @@ void SetMatchingProduct(const outside::ActRecordSet& products, const outside::Ac
   }
 }
 
+// ACT!'s reason for refusing a step of the line, and what became of it.
+void ShowRefusedLine(const outside::ActRecordSet& sales, int32_t row, const std::string& product,
+                     const std::string& outcome) {
+  automation::Apartment::Current().ui().MessageBox("error! " + sales.LastError() + "\nRow " +
+                                                       automation::FormatVbInteger(row) + " of the quote (" + product +
+                                                       ") " + outcome,
+                                                   automation::msgbox::kOkOnly, "");
+}
+
+// Saves the new sale, goes to it and ties it to the contact. The first step
+// ACT! refuses ends the line with its reason: a sale that was not saved is
+// neither gone to nor tied, since the set's current record is then another
+// sale, perhaps another contact's.
+void SaveSale(const outside::ActRecordSet& sales, const Variant& contact_id, int32_t row,
+              const std::string& product) {
+  const std::string saved = sales.Update();
+  if (sales.Error()) return ShowRefusedLine(sales, row, product, "was not recorded in ACT!.");
+  sales.Goto(saved);
+  if (!sales.Error()) sales.AssociateWithContact(contact_id);
+  if (sales.Error()) {
+    ShowRefusedLine(sales, row, product, "was recorded in ACT! as sale " + saved + " but is not tied to the contact.");
+  }
+}
+
 void AddSale(const outside::ExcelApplication& excel, const outside::ActRecordSet& sales,
              const outside::ActRecordSet& products, const Variant& contact_id, int32_t row,
              const QuoteNumbers& numbers) {
   sales.Add();
   products.SetScope(kProductList);
-  SetMatchingProduct(products, sales, automation::LowercaseSimple(CellValue(excel, 'D', row).ToString()));
+  const std::string product = CellValue(excel, 'D', row).ToString();
+  SetMatchingProduct(products, sales, automation::LowercaseSimple(product));
   for (int16_t field : {kCreateDateField, kEditDateField, kQuoteDateField}) {
     sales.SetData(field, automation::FormatVbDate(automation::VbNow()));
   }
@@ -132,11 +157,7 @@ void AddSale(const outside::ExcelApplication& excel, const outside::ActRecordSet
   sales.SetData(kUnitPriceField, numbers.unit_price);
   sales.SetData(kAmountField, numbers.amount);
   sales.SetData(kCloseDateField, automation::FormatShortDate(automation::VbToday()));
-  sales.Goto(sales.Update());
-  if (sales.Error()) {
-    automation::Apartment::Current().ui().MessageBox("error! " + sales.LastError(), automation::msgbox::kOkOnly, "");
-  }
-  sales.AssociateWithContact(contact_id);
+  SaveSale(sales, contact_id, row, product);
 }
 
 }  // namespace
@@ -152,10 +173,9 @@ std::string AddSalesdata(actions::ProcedureArguments& arguments) {
     const outside::ActRecordSet contacts = database->Contact();
     const outside::ActRecordSet products = database->ListTable();
     const std::string search_text = ContactSearchText(arguments.text);
-    LookUpContacts(contacts, search_text);
     // Sales tied to whatever record the set holds would land on an
     // unrelated contact, or on none.
-    if (contacts.IsEOF()) {
+    if (!LookUpContacts(contacts, search_text)) {
       ShowNoContactMatches(arguments.text, search_text);
     } else {
       const int16_t last_row = automation::ToInteger16(excel.ActiveSheet().Range("D19").CurrentRegion().Rows().Count());

@@ -2,6 +2,8 @@
 // active sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "act_procedures/procedure_home.h"
 #include "automation/error.h"
 
@@ -106,15 +108,39 @@ TEST(ContactDetails, TheBuiltInTermsInAnyCaseStandForTheContactActShows) {
   }
 }
 
-TEST(ContactDetails, CancellingTheBusyMessageLooksUpTheEmptyTextWhichMatchesEveryContact) {
-  InFreshHome([](ProcedureHome& home) {
-    home.SetAppState("busy", "1");
-    home.ui().QueueAnswer(MsgBoxResult::kCancel);
-    home.Run("GetContactdata", "link");
-    EXPECT_EQ(home.MessageBoxes(), std::vector<std::string>{"ACT! application is waiting"});
-    EXPECT_EQ(home.Cell("D13"), Variant("Willow Creek Farm"));  // the last of all contacts
-    EXPECT_EQ(home.Events("cells_written").size(), 6u * static_cast<size_t>(home.CountOf("contacts")));
-  });
+// Cancelling ACT!'s busy message, or a contact ACT! shows without a name,
+// leaves no text to search for: the lookup would match every contact, and
+// the last of them would fill the form.
+TEST(ContactDetails, AnEmptySearchTextWritesNothing) {
+  const struct {
+    const char* what;
+    std::function<void(ProcedureHome&)> arrange;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"busy message cancelled",
+       [](ProcedureHome& home) {
+         home.SetAppState("busy", "1");
+         home.ui().QueueAnswer(MsgBoxResult::kCancel);
+       },
+       {"ACT! application is waiting"}},
+      {"the contact shown has no name",
+       [](ProcedureHome& home) {
+         home.Sql().Execute("UPDATE contacts SET contact = NULL WHERE record_id = 7");
+         home.SetAppState("shown_contact_id", "7");
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InFreshHome([&c](ProcedureHome& home) {
+      c.arrange(home);
+      home.Run("GetContactdata", "link");
+      EXPECT_EQ(home.MessageBoxes(), c.boxes);
+      EXPECT_TRUE(home.Events("cells_written").empty());
+      EXPECT_EQ(home.StatusTexts(), (std::vector<std::string>{"Working Please Wait", "Ready"}));
+      EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kDefault);
+    });
+  }
 }
 
 TEST(ContactDetails, NoMatchWritesNothingAndEndsWithReady) {

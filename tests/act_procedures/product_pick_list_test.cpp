@@ -13,6 +13,39 @@ void KeepProducts(ProcedureHome& home, int count) {
   home.Sql().Execute("UPDATE list_entries SET list_id = 2 WHERE list_id = 1 AND record_id > " + std::to_string(count));
 }
 
+// Replaces the product list with `count` products of the test's own, in one
+// statement.
+void MakeProducts(ProcedureHome& home, int count) {
+  home.Sql().Execute("UPDATE list_entries SET list_id = 2 WHERE list_id = 1;"
+                     "INSERT INTO list_entries (list_id, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < " + std::to_string(count) + ") SELECT 1, 'Product ' || i FROM n");
+}
+
+// Excel reduced to what the pick list calls, without cells: every member
+// answers with the object itself, so tens of thousands of insertions cost
+// no moving of rows. It keeps what a test checks.
+class SheetlessExcel : public automation::Dispatch {
+ public:
+  std::string_view TypeName() const override { return "Application"; }
+  bool Implements(std::string_view) const override { return true; }
+  Variant Invoke(std::string_view member, automation::CallKind kind, automation::Arguments& arguments) override {
+    const auto& slots = arguments.slots();
+    if (kind == automation::CallKind::kPut) {
+      if (automation::SameName(member, "StatusBar")) status_texts.push_back(arguments.slots().back().get().ToString());
+      if (automation::SameName(member, "Hidden")) hidden_rows = selected_rows;
+      return Variant();
+    }
+    if (automation::SameName(member, "Rows")) selected_rows = slots.at(0).value.ToString();
+    if (automation::SameName(member, "Insert")) ++insertions;
+    return Variant(automation::ObjectRef(shared_from_this()));
+  }
+
+  std::vector<std::string> status_texts;
+  std::string selected_rows;  // the last row range asked for
+  std::string hidden_rows;
+  int32_t insertions = 0;
+};
+
 std::vector<int32_t> HiddenRows(ProcedureHome& home) {
   const auto& rows = home.sheet().hidden_rows();
   return {rows.begin(), rows.end()};
@@ -86,6 +119,36 @@ TEST(ProductPickList, AnInsertionExcelRefusesEndsTheRunWithTheEarlierRowsVisible
     EXPECT_EQ(Globals().gProductRowCount, 1);
     EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kHourglass);
   });
+}
+
+// The row counter is 16 bits: 32,767 products are the most a list may
+// hold, and every count up to it ends with the rows hidden and "Ready".
+TEST(ProductPickList, UpTo32767ProductsAreInsertedAndHiddenOnlyMoreOverflow) {
+  for (const int count : {32751, 32767, 32768}) {
+    SCOPED_TRACE(count);
+    InFreshHome([count](ProcedureHome& home) {
+      MakeProducts(home, count);
+      const auto excel = std::make_shared<SheetlessExcel>();
+      if (count <= 32767) {
+        try {
+          home.Run("GetProductPickList", "", Variant(automation::ObjectRef(excel)));
+        } catch (const automation::AutomationError& error) {
+          ADD_FAILURE() << error.description();
+        }
+        EXPECT_EQ(excel->hidden_rows, "18:" + std::to_string(17 + count));
+        EXPECT_EQ(Globals().gProductRowCount, 1 + count);
+        EXPECT_EQ(excel->status_texts, (std::vector<std::string>{"Working Please Wait", "Ready"}));
+        EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kDefault);
+      } else {
+        const auto error = tw::testing::ErrorRaisedBy(
+            [&] { home.Run("GetProductPickList", "", Variant(automation::ObjectRef(excel))); });
+        EXPECT_EQ(error.number(), automation::vberr::kOverflow);
+        EXPECT_EQ(excel->hidden_rows, "") << "the rows inserted so far stay visible";
+        EXPECT_EQ(Globals().gProductRowCount, 1);
+      }
+      EXPECT_EQ(excel->insertions, count);
+    });
+  }
 }
 
 }  // namespace

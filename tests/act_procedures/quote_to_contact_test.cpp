@@ -2,8 +2,12 @@
 // of the tagged contact.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "act_procedures/procedure_home.h"
 #include "automation/error.h"
+#include "support/act_database_faults.h"
 
 namespace tw::act::testing {
 namespace {
@@ -62,22 +66,83 @@ TEST(QuoteToContact, NoMatchingContactAddsNothingAndSaysSo) {
   });
 }
 
-TEST(QuoteToContact, ARefusedSaveShowsActsLastErrorAndEndsNormally) {
-  InFreshHome([](ProcedureHome& home) {
-    SaveQuote(home);
-    home.Sql().Execute(
-        "CREATE TRIGGER no_quotes BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
-    home.Run("AddNotesHistorydata", "alice");
-    const auto prompts = home.MessageBoxes();
-    ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0].rfind("error! ", 0), 0u) << prompts[0];
-    EXPECT_GT(prompts[0].size(), 7u) << "the set's LastError follows";
-    EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
-    const auto box = home.Events("message_box")[0];
-    EXPECT_EQ(box->Find("buttons")->ToString(), "OK");
-    EXPECT_EQ(box->Find("title")->ToString(), "");
-    EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
-  });
+// The reason ACT! gives for refusing the save is what the user sees; no
+// later step replaces it with one of its own.
+TEST(QuoteToContact, ARefusedSaveShowsWhyAndEndsNormally) {
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<tw::testing::HeldLock>(ProcedureHome&)> arrange;
+    std::function<std::string(ProcedureHome&)> reason;
+  } cases[] = {
+      {"ACT! refuses the item",
+       [](ProcedureHome& home) {
+         home.Sql().Execute(
+             "CREATE TRIGGER no_quotes BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
+         return nullptr;
+       },
+       [](ProcedureHome&) { return std::string("ACT! could not save the NOTEHISTORY record: quotes are locked"); }},
+      {"another program keeps the database locked",
+       [](ProcedureHome& home) {
+         return std::make_unique<tw::testing::HeldLock>(home.database(), tw::testing::HeldLock::Kind::kWrites);
+       },
+       [](ProcedureHome& home) {
+         return "ACT! could not save the NOTEHISTORY record: the ACT! database " + home.database().string() +
+                " is locked by another program; try again when that program has finished with it";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InFreshHome([&c](ProcedureHome& home) {
+      tw::testing::ShortLockWait short_wait;
+      SaveQuote(home);
+      {
+        const auto lock = c.arrange(home);
+        home.Run("AddNotesHistorydata", "alice");
+      }
+      EXPECT_EQ(home.MessageBoxes(), std::vector<std::string>{"error! " + c.reason(home)});
+      EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
+      const auto box = home.Events("message_box")[0];
+      EXPECT_EQ(box->Find("buttons")->ToString(), "OK");
+      EXPECT_EQ(box->Find("title")->ToString(), "");
+      EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
+    });
+  }
+}
+
+// Cancelling ACT!'s busy message, or a contact ACT! shows without a name,
+// leaves no text to search for: the lookup would match every contact.
+TEST(QuoteToContact, AnEmptySearchTextNamesNoContact) {
+  const struct {
+    const char* what;
+    std::function<void(ProcedureHome&)> arrange;
+    std::vector<std::string> boxes_before;
+  } cases[] = {
+      {"busy message cancelled",
+       [](ProcedureHome& home) {
+         home.SetAppState("busy", "1");
+         home.ui().QueueAnswer(automation::MsgBoxResult::kCancel);
+       },
+       {"ACT! application is waiting"}},
+      {"the contact shown has no name",
+       [](ProcedureHome& home) {
+         home.Sql().Execute("UPDATE contacts SET contact = '' WHERE record_id = 7");
+         home.SetAppState("shown_contact_id", "7");
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InFreshHome([&c](ProcedureHome& home) {
+      SaveQuote(home);
+      c.arrange(home);
+      home.Run("AddNotesHistorydata", "Korvane");
+      EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
+      std::vector<std::string> boxes = c.boxes_before;
+      boxes.push_back("No ACT! contact matches \"Korvane\" (searched for \"\"). Nothing was added to ACT!.");
+      EXPECT_EQ(home.MessageBoxes(), boxes);
+      EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
+    });
+  }
 }
 
 TEST(QuoteToContact, FailedValidationTouchesNothing) {

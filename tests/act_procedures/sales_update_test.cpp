@@ -2,10 +2,14 @@
 // become sales of the tagged contact.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "act_procedures/procedure_home.h"
 #include "automation/clock.h"
 #include "automation/error.h"
 #include "automation/vb_dates.h"
+#include "support/act_database_faults.h"
 
 namespace tw::act::testing {
 namespace {
@@ -128,7 +132,7 @@ TEST(SalesUpdate, ALineThatIsNotANumberStopsTheRunBeforeItsSaleIsStarted) {
   }
 }
 
-TEST(SalesUpdate, ARefusedLineShowsActsErrorAndTheNextLineFollows) {
+TEST(SalesUpdate, ARefusedLineIsNamedWithActsReasonAndTheNextLineFollows) {
   InFreshHome([](ProcedureHome& home) {
     home.Sql().Execute(
         "CREATE TRIGGER no_thirteen BEFORE INSERT ON sales WHEN NEW.units = 13 "
@@ -137,15 +141,68 @@ TEST(SalesUpdate, ARefusedLineShowsActsErrorAndTheNextLineFollows) {
     home.Run("AddSalesdata", "alice");
     EXPECT_EQ(home.Query("SELECT units FROM sales WHERE record_id > 1000 ORDER BY record_id", 1),
               (Rows{{"2"}, {"2"}}));
-    const auto prompts = home.MessageBoxes();
-    ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0].rfind("error! ", 0), 0u) << prompts[0];
-    EXPECT_GT(prompts[0].size(), 7u) << "the set's LastError follows";
-    // The refused line is still associated: ACT! ties its current sale,
-    // the one saved before, to the same contact once more.
-    EXPECT_EQ(home.Events("act_associate").size(), 3u);
+    EXPECT_EQ(home.MessageBoxes(),
+              std::vector<std::string>{"error! ACT! could not save the Sales record: thirteen units are refused\n"
+                                       "Row 19 of the quote (Gadget Pro) was not recorded in ACT!."});
+    const auto box = home.Events("message_box")[0];
+    EXPECT_EQ(box->Find("buttons")->ToString(), "OK");
+    EXPECT_EQ(box->Find("title")->ToString(), "");
+    // Only the saved sales are tied to the contact.
+    EXPECT_EQ(home.Events("act_associate").size(), 2u);
     EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
   });
+}
+
+// A line that was not saved leaves no sale current of its own: tying the
+// set's current record to the contact would move another contact's sale.
+TEST(SalesUpdate, LinesThatAreNotSavedMoveNoOtherContactsSale) {
+  const char* const kSalesOwners = "SELECT record_id, contact_id FROM sales ORDER BY record_id";
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<tw::testing::HeldLock>(ProcedureHome&)> arrange;
+    std::function<std::string(ProcedureHome&)> reason;
+  } cases[] = {
+      {"ACT! refuses every sale",
+       [](ProcedureHome& home) {
+         home.Sql().Execute(
+             "CREATE TRIGGER closed BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'sales are closed'); END");
+         return nullptr;
+       },
+       [](ProcedureHome&) { return std::string("ACT! could not save the Sales record: sales are closed"); }},
+      {"another program keeps the database locked",
+       [](ProcedureHome& home) {
+         return std::make_unique<tw::testing::HeldLock>(home.database(), tw::testing::HeldLock::Kind::kWrites);
+       },
+       [](ProcedureHome& home) {
+         return "ACT! could not save the Sales record: the ACT! database " + home.database().string() +
+                " is locked by another program";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InFreshHome([&c, kSalesOwners](ProcedureHome& home) {
+      tw::testing::ShortLockWait short_wait;
+      LayOutQuote(home, 20, {Line(18, "Gadget Pro"), Line(20, "Widget A100")});
+      const Rows owners_before = home.Query(kSalesOwners, 2);
+      {
+        const auto lock = c.arrange(home);
+        home.Run("AddSalesdata", "Jürgen");
+      }
+      EXPECT_EQ(home.Query(kSalesOwners, 2), owners_before);
+      EXPECT_TRUE(home.Events("act_associate").empty());
+      const auto prompts = home.MessageBoxes();
+      ASSERT_EQ(prompts.size(), 2u);
+      const std::pair<int, const char*> lines[] = {{18, "Gadget Pro"}, {20, "Widget A100"}};
+      for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(prompts[i].starts_with("error! " + c.reason(home))) << prompts[i];
+        EXPECT_TRUE(prompts[i].ends_with("\nRow " + std::to_string(lines[i].first) + " of the quote (" +
+                                         lines[i].second + ") was not recorded in ACT!."))
+            << prompts[i];
+        EXPECT_EQ(prompts[i].find("record ID"), std::string::npos) << "no later step hides the reason";
+      }
+      EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
+    });
+  }
 }
 
 TEST(SalesUpdate, NoMatchingContactAddsNoSaleAndSaysSo) {
@@ -191,6 +248,43 @@ TEST(SalesUpdate, FailedValidationOrAnExcelErrorAddsNothing) {
     EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
     EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kHourglass);
   });
+}
+
+// Cancelling ACT!'s busy message, or a contact ACT! shows without a name,
+// leaves no text to search for: the lookup would match every contact.
+TEST(SalesUpdate, AnEmptySearchTextNamesNoContact) {
+  const struct {
+    const char* what;
+    std::function<void(ProcedureHome&)> arrange;
+    std::vector<std::string> boxes_before;
+  } cases[] = {
+      {"busy message cancelled",
+       [](ProcedureHome& home) {
+         home.SetAppState("busy", "1");
+         home.ui().QueueAnswer(automation::MsgBoxResult::kCancel);
+       },
+       {"ACT! application is waiting"}},
+      {"the contact shown has no name",
+       [](ProcedureHome& home) {
+         home.Sql().Execute("UPDATE contacts SET contact = '' WHERE record_id = 7");
+         home.SetAppState("shown_contact_id", "7");
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InFreshHome([&c](ProcedureHome& home) {
+      LayOutQuote(home, 18, {Line(18, "Gadget Pro")});
+      c.arrange(home);
+      home.Run("AddSalesdata", "link");
+      EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
+      EXPECT_TRUE(home.Events("act_associate").empty());
+      std::vector<std::string> boxes = c.boxes_before;
+      boxes.push_back("No ACT! contact matches \"link\" (searched for \"\"). Nothing was added to ACT!.");
+      EXPECT_EQ(home.MessageBoxes(), boxes);
+      EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
+    });
+  }
 }
 
 }  // namespace
