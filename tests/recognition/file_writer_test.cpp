@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/error.h"
+#include "support/failing_file_system.h"
 #include "support/scratch_folder.h"
 
 namespace tw::system {
@@ -18,55 +19,8 @@ using tw::testing::ReadBytes;
 using tw::testing::ScratchFolder;
 using tw::testing::WriteBytes;
 
-enum class Step { kCreate, kAppend, kSync, kClose, kRename };
-
-// The real file system, except that one chosen step fails as a full disk would.
-class FailingFileSystem final : public FileSystem {
- public:
-  explicit FailingFileSystem(Step failing) : failing_(failing) {}
-
-  std::error_code NewTemporaryFileBeside(const std::filesystem::path& target,
-                                         std::filesystem::path& temporary_path,
-                                         std::unique_ptr<WritableFile>& file) override {
-    if (failing_ == Step::kCreate) return Failure();
-    std::unique_ptr<WritableFile> real;
-    if (std::error_code error = DefaultFileSystem().NewTemporaryFileBeside(target, temporary_path, real)) {
-      return error;
-    }
-    file = std::make_unique<File>(std::move(real), failing_);
-    return {};
-  }
-  std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    return failing_ == Step::kRename ? Failure() : DefaultFileSystem().RenameFile(from, to);
-  }
-  std::error_code RemoveFile(const std::filesystem::path& path) override {
-    return DefaultFileSystem().RemoveFile(path);
-  }
-
- private:
-  static std::error_code Failure() { return std::make_error_code(std::errc::no_space_on_device); }
-
-  class File final : public WritableFile {
-   public:
-    File(std::unique_ptr<WritableFile> real, Step failing) : real_(std::move(real)), failing_(failing) {}
-    std::error_code Append(std::string_view data) override {
-      if (failing_ != Step::kAppend) return real_->Append(data);
-      real_->Append(data.substr(0, data.size() / 2));  // a partial write, then the failure
-      return Failure();
-    }
-    std::error_code Sync() override { return failing_ == Step::kSync ? Failure() : real_->Sync(); }
-    std::error_code Close() override {
-      const std::error_code error = real_->Close();
-      return failing_ == Step::kClose ? Failure() : error;
-    }
-
-   private:
-    std::unique_ptr<WritableFile> real_;
-    Step failing_;
-  };
-
-  Step failing_;
-};
+using Step = tw::testing::FailingStep;
+using tw::testing::FailingFileSystem;
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -91,7 +45,7 @@ TEST(ReplaceFileAtomically, CreatesOrReplacesTheTargetAndLeavesNothingElse) {
 }
 
 std::string StepName(const ::testing::TestParamInfo<Step>& info) {
-  constexpr const char* kNames[] = {"Create", "Append", "Sync", "Close", "Rename"};
+  constexpr const char* kNames[] = {"None", "Create", "Append", "Sync", "Close", "Rename", "Link"};
   return kNames[static_cast<int>(info.param)];
 }
 
