@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct Writer {
   testing::WriteAt write;
   std::function<bool(const std::string&)> whole;
 };
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 std::vector<Writer> Writers() {
   return {
