@@ -41,9 +41,13 @@ std::pair<std::string, Variant> ParseArgument(const std::string& argument) {
 // again after the call when it has a path.
 std::optional<HostDocument> StartApplication(const CallOptions& options) {
   if (!options.app) return std::nullopt;
-  if (*options.app == "excel") return OpenExcelWorkbook("", options.workbook, options.csv);
-  if (*options.app == "word") return OpenWordDocument("", std::nullopt);
-  if (*options.app == "outlook") return HostDocument{automation::CreateObject("Outlook.Application"), nullptr, "", false};
+  if (*options.app == "excel") return OpenExcelWorkbook("", options.workbook, options.csv, options.force);
+  if (*options.app == "word") return OpenWordDocument("", std::nullopt, options.force);
+  if (*options.app == "outlook") {
+    HostDocument outlook;
+    outlook.application = automation::CreateObject("Outlook.Application");
+    return outlook;
+  }
   throw std::runtime_error("--app takes excel, word or outlook, not \"" + *options.app + "\"");
 }
 
@@ -122,7 +126,11 @@ int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
   if (host && host->target) {
     if (const std::string saved = SaveIfSaved(*host); !saved.empty()) extra["saved"] = saved;
   }
-  if (const auto saved = SaveReport(options, application, ResolveHome(global))) extra["saved"] = saved->string();
+  if (const auto saved = SaveReport(options, application, ResolveHome(global))) {
+    extra["saved"] = saved->string();
+  } else if (host && HasUnsavedChanges(*host)) {
+    std::cerr << UnsavedChangesNote(options.csv) << "\n";
+  }
   nlohmann::ordered_json by_reference = nlohmann::ordered_json::object();
   for (size_t i = 0; i < names.size(); ++i) {
     if (values[i].IsObject()) continue;

@@ -34,9 +34,10 @@ struct InvokeOptions {
   int32_t verb = 0;
   std::string app = "word";  // word, excel, or an application name as given
   std::string text;
-  std::optional<std::filesystem::path> document;  // Word: saved at this path
+  std::optional<std::filesystem::path> document;  // Word: opened from, or saved at, this path
   std::optional<std::filesystem::path> workbook;  // Excel: saved at this path
-  std::optional<std::filesystem::path> csv;       // Excel: the sheet's contents
+  std::optional<std::filesystem::path> csv;       // Excel: the sheet's contents, never written
+  bool force = false;  // replace a file at --document or --workbook that cannot be opened
 };
 int RunInvoke(const GlobalOptions& global, const InvokeOptions& options);
 
@@ -46,6 +47,7 @@ struct CallOptions {
   std::optional<std::string> app;      // excel, word or outlook: passed as oex
   std::optional<std::filesystem::path> workbook;
   std::optional<std::filesystem::path> csv;
+  bool force = false;  // replace a file at --workbook or --output
   ReportOptions report;  // --text, --from, --to, --all-dates, --output
 };
 int RunCall(const GlobalOptions& global, const CallOptions& options);

@@ -15,6 +15,7 @@
 #include "csv_import.h"
 #include "platform/act/act_schema.h"
 #include "platform/act/sqlite_connection.h"
+#include "support_files.h"
 
 namespace tw::app {
 
@@ -240,21 +241,14 @@ int RunImport(const GlobalOptions& global, const ImportOptions& options) {
     const auto file = options.files.find(std::string(table.option));
     if (file != options.files.end() && !file->second.empty()) sources.push_back(ReadSource(table, file->second));
   }
-  // Built beside the target and moved over it only when complete, so a
-  // failed import leaves no file and --force keeps the old one until then.
+  // Built in a private folder beside the target and moved over it only when
+  // complete, so a failed or killed import leaves no file and --force keeps
+  // the old one until then; what a killed run left is cleared on the next.
   if (!database.parent_path().empty()) std::filesystem::create_directories(database.parent_path());
-  std::filesystem::path building = database;
-  building += ".importing";
-  std::filesystem::remove(building);
   Importer importer(sources);
-  try {
+  BuildFileAtomically(database, options.force, [&](const std::filesystem::path& building) {
     act::CreateDatabase(building, options.multi_user, [&](act::Connection& connection) { importer.Load(connection); });
-    std::filesystem::rename(building, database);
-  } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(building, ignored);
-    throw;
-  }
+  });
   const std::vector<std::string> next = {
       "tagwright lists set-database " + database.string(),
       "tagwright invoke 2 --app word --text <any account> (Generate Tags From ACT!), then tagwright lists promote"};

@@ -12,6 +12,7 @@
 #include "act/component_settings.h"
 #include "platform/ado/sample_mailbox.h"
 #include "recognition/list_files.h"
+#include "support_files.h"
 
 namespace tw::app {
 
@@ -67,14 +68,18 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
   if (options.demo) {
     HostSession session(global);
     const std::filesystem::path shared = home / "Database" / "DemoMultiUser.dbf";
+    // Made beside the old database and moved over it when complete, so a
+    // failed --force keeps the old one.
     if (!Exists(database, options.force)) {
-      std::filesystem::remove(database);
-      platform::act::CreateDemoDatabase(database, platform::act::DemoUsers::kSingleUser);
+      BuildFileAtomically(database, true, [](const std::filesystem::path& building) {
+        platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kSingleUser);
+      });
       Written(database);
     }
     if (!Exists(shared, options.force)) {
-      std::filesystem::remove(shared);
-      platform::act::CreateDemoDatabase(shared, platform::act::DemoUsers::kMultiUser);
+      BuildFileAtomically(shared, true, [](const std::filesystem::path& building) {
+        platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kMultiUser);
+      });
       Written(shared);
     }
     accounts = CompaniesOf(database);

@@ -16,11 +16,11 @@ namespace {
 constexpr const char* kActionProgId = "Orvello.SmartTagActionMeridel";
 
 HostDocument OpenHost(const InvokeOptions& options) {
-  if (options.app == "word") return OpenWordDocument(options.text, options.document);
-  if (options.app == "excel") return OpenExcelWorkbook(options.text, options.workbook, options.csv);
+  if (options.app == "word") return OpenWordDocument(options.text, options.document, options.force);
+  if (options.app == "excel") return OpenExcelWorkbook(options.text, options.workbook, options.csv, options.force);
   // Any other host: Office hands over its own name; the target is a Word
   // range, so only the name differs.
-  HostDocument host = OpenWordDocument(options.text, options.document);
+  HostDocument host = OpenWordDocument(options.text, options.document, options.force);
   host.application_name = options.app;
   return host;
 }
@@ -45,6 +45,7 @@ int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
     throw;
   }
   const std::string saved = SaveIfSaved(host);
+  if (HasUnsavedChanges(host)) std::cerr << UnsavedChangesNote(options.csv) << "\n";
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();
   if (!saved.empty()) extra["saved"] = saved;
   session.PrintTranscript(extra);

@@ -76,11 +76,17 @@ int main(int argc, char** argv) {
   invoke_command->add_option("--app", invoke.app, "The host: word, excel, or an application name as Office gives it")
       ->capture_default_str();
   invoke_command->add_option("--text", invoke.text, "The tag's text")->required();
-  invoke_command->add_option("--document", invoke.document, "Word: save the document at PATH first")
+  invoke_command
+      ->add_option("--document", invoke.document,
+                   "Word: open the text document at PATH as it is (what the verb changes is saved into it), or "
+                   "make a new one there")
       ->type_name("PATH");
-  invoke_command->add_option("--workbook", invoke.workbook, "Excel: save the workbook at PATH first")
+  invoke_command->add_option("--workbook", invoke.workbook, "Excel: save the workbook at PATH, a new file, first")
       ->type_name("PATH");
-  invoke_command->add_option("--csv", invoke.csv, "Excel: open this CSV file as the workbook")->type_name("FILE");
+  invoke_command->add_option("--csv", invoke.csv, "Excel: open this CSV file as the workbook (it is never written)")
+      ->type_name("FILE");
+  invoke_command->add_flag("--force", invoke.force,
+                           "Replace a file at --workbook, or at --document when it cannot be opened");
 
   CallOptions call;
   CLI::App* call_command = app.add_subcommand("call", "Call a public method of the action class by name");
@@ -88,8 +94,11 @@ int main(int argc, char** argv) {
   call_command->add_option("--arg", call.arguments, "A parameter by name, NAME=VALUE (repeatable)")
       ->type_name("NAME=VALUE");
   call_command->add_option("--app", call.app, "Pass a new excel, word or outlook application as oex");
-  call_command->add_option("--workbook", call.workbook, "Excel: save the workbook at PATH first")->type_name("PATH");
-  call_command->add_option("--csv", call.csv, "Excel: open this CSV file as the workbook")->type_name("FILE");
+  call_command->add_option("--workbook", call.workbook, "Excel: save the workbook at PATH, a new file, first")
+      ->type_name("PATH");
+  call_command->add_option("--csv", call.csv, "Excel: open this CSV file as the workbook (it is never written)")
+      ->type_name("FILE");
+  call_command->add_flag("--force", call.force, "Replace a file already at --workbook or --output");
   AddReportOptions(*call_command, call.report);
   call_command->footer(
       "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "

@@ -30,6 +30,14 @@ bool GivesRange(const ReportOptions& options) { return options.all_dates || opti
 
 bool IsWordReport(std::string_view method) { return automation::SameName(method, kWordReport); }
 
+// Where the report is saved: --output, else Output/<method> under `home`;
+// ".html" (GetSalesdataWord) or ".xlsx" added when there is no extension.
+std::filesystem::path ReportPath(const CallOptions& options, const std::filesystem::path& home) {
+  std::filesystem::path path = options.report.output.value_or(home / "Output" / options.method);
+  if (path.extension().empty()) path += IsWordReport(options.method) ? ".html" : ".xlsx";
+  return std::filesystem::absolute(path);
+}
+
 void CheckDate(const std::string& option, const std::string& text) {
   if (!automation::ParseVbDate(text)) {
     throw std::runtime_error(option + " takes a date such as 3/1/2026 or 2026-03-01, not \"" + text + "\"");
@@ -111,6 +119,14 @@ CallOptions WithReportDefaults(const CallOptions& options) {
   if (report.from.has_value() != report.to.has_value()) {
     throw std::runtime_error("--from and --to go together: give both days of the range, or --all-dates");
   }
+  if (report.output) {
+    const std::filesystem::path output = ReportPath(options, std::filesystem::path());
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(output, ignored)) && !options.force) {
+      throw std::runtime_error(output.string() + " already exists; give --output a new path, or add --force to " +
+                               "replace it");
+    }
+  }
   if (report.from) CheckDate("--from", *report.from);
   if (report.to) CheckDate("--to", *report.to);
   if (report.text) effective.arguments.push_back("text=" + *report.text);
@@ -150,10 +166,8 @@ std::optional<std::filesystem::path> SaveReport(const CallOptions& options, cons
   const automation::ObjectRef document =
       automation::CallObject(application, word ? "ActiveDocument" : "ActiveWorkbook");
   // A workbook saved before the call (--workbook) was saved again by the host.
-  if (!options.report.output && !automation::Call(document, "Path").ToString().empty()) return std::nullopt;
-  std::filesystem::path path = options.report.output.value_or(home / "Output" / options.method);
-  if (path.extension().empty()) path += word ? ".html" : ".xlsx";
-  path = std::filesystem::absolute(path);
+  if (!options.report.output && options.workbook) return std::nullopt;
+  const std::filesystem::path path = ReportPath(options, home);
   std::filesystem::create_directories(path.parent_path());
   automation::Call(document, "SaveAs", {path.string()});
   return path;

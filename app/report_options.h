@@ -41,8 +41,9 @@ bool IsReportMethod(std::string_view method);
 // The call as it runs: --text becomes the `text` argument, and a report
 // without --app goes into a new Excel workbook (Word for GetSalesdataWord).
 // Throws std::runtime_error for --from without --to or the reverse, either
-// with --all-dates, a date that does not read as one, or these options
-// given to a method that is no report.
+// with --all-dates, a date that does not read as one, an --output file that
+// exists without --force, or these options given to a method that is no
+// report.
 CallOptions WithReportDefaults(const CallOptions& options);
 
 // The Date Range dialog's input for the options: nothing when no range was
@@ -56,9 +57,10 @@ std::vector<automation::FormStep> DateRangeDialogSteps(const ReportOptions& opti
 void AnswerDateRangeDialog(const ReportOptions& options);
 
 // After a report: saves the workbook as .xlsx or the document as HTML at
-// --output, else at Output/<method>.xlsx or .html under `home`; a workbook
-// the host saved already (--workbook) is left to the host unless --output
-// is given. Returns the path saved, nullopt when it saved nothing.
+// --output, else at Output/<method>.xlsx or .html under `home` (the latest
+// report of each kind, replaced on each run); a workbook the host keeps in
+// a file (--workbook) is left to the host unless --output is given.
+// Returns the path saved, nullopt when it saved nothing.
 std::optional<std::filesystem::path> SaveReport(const CallOptions& options, const automation::ObjectRef& application,
                                                 const std::filesystem::path& home);
 

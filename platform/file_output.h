@@ -1,6 +1,6 @@
-// Whole-file writes for the stand-ins' saved outputs. A reader never sees a
-// partly written file: the bytes go to a temporary file beside the target,
-// which is synced and then moved into place in one step.
+// Whole-file writes for the stand-ins' saved outputs, through the system's
+// one file writer (system/file_writer.h): a reader never sees a partly
+// written file, and a failed write leaves the previous file as it was.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,10 @@ namespace tw::platform {
 // previous file is then left as it was. `source` is the error's source.
 void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view contents,
                            std::string_view source);
+
+// Creates `target` with `contents` only when no file is there; returns false
+// (writing nothing) when one is. Raises 75 like above.
+bool CreateFileAtomically(const std::filesystem::path& target, std::string_view contents, std::string_view source);
 
 // Creates a file that did not exist before, never replacing one. The name is
 // `stem` + `extension`, or `stem` + "-2" + `extension`, "-3", ... when the

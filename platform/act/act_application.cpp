@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "automation/apartment.h"
+#include "automation/error.h"
 #include "platform/act/act_errors.h"
+#include "platform/file_output.h"
 
 namespace tw::platform::act {
 
@@ -36,7 +38,10 @@ void Application::OpenDb(const Variant& value) {
     // cannot keep it only loses that convenience.
     std::error_code ignored;
     std::filesystem::create_directories(LastDatabaseFile(home_).parent_path(), ignored);
-    std::ofstream(LastDatabaseFile(home_), std::ios::trunc) << program_->database_path().string() << '\n';
+    try {
+      ReplaceFileAtomically(LastDatabaseFile(home_), program_->database_path().string() + "\n", "ACT!");
+    } catch (const automation::AutomationError&) {
+    }
   }
   auto& event = automation::Apartment::Current().transcript().Add("act_open");
   event.fields.emplace_back("database", Variant(program_->database_path().string()));

@@ -1,8 +1,7 @@
 #include "platform/excel/csv.h"
 
-#include <fstream>
-
 #include "platform/excel/cell_values.h"
+#include "platform/file_output.h"
 
 namespace tw::platform::excel {
 
@@ -81,13 +80,8 @@ std::string FormatCsv(const CellStore& cells) {
   return out;
 }
 
-bool WriteCsvFile(const CellStore& cells, const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  std::string text = FormatCsv(cells);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return static_cast<bool>(out);
+void WriteCsvFile(const CellStore& cells, const std::filesystem::path& file) {
+  ReplaceFileAtomically(file, FormatCsv(cells), "Microsoft Excel");
 }
 
 }  // namespace tw::platform::excel

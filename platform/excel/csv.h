@@ -23,7 +23,8 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
 // break. Empty text for an empty sheet.
 std::string FormatCsv(const CellStore& cells);
 
-// Writes FormatCsv to a file; false when it cannot be written.
-bool WriteCsvFile(const CellStore& cells, const std::filesystem::path& file);
+// Replaces `file` with FormatCsv, atomically: a failed write leaves the
+// previous file whole. Raises 75 naming the file and the reason.
+void WriteCsvFile(const CellStore& cells, const std::filesystem::path& file);
 
 }  // namespace tw::platform::excel

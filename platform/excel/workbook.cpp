@@ -134,13 +134,15 @@ void Workbook::SaveAs(const fs::path& file, std::optional<int32_t> file_format) 
   if (target.extension().empty()) target += csv ? ".csv" : ".xlsx";
   std::error_code error;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  if (csv) {
-    auto sheet = active_sheet();
-    if (!WriteCsvFile(sheet->cells(), target)) {
-      RaiseExcel("Microsoft Excel cannot access the file '" + target.string() + "'.");
+  try {
+    if (csv) {
+      WriteCsvFile(active_sheet()->cells(), target);
+    } else {
+      WriteXlsx(*this, target);
     }
-  } else {
-    WriteXlsx(*this, target);
+  } catch (const automation::AutomationError& error) {
+    if (error.number() == automation::vberr::kApplicationDefined) throw;
+    RaiseExcel("Microsoft Excel cannot access the file '" + target.string() + "'. " + error.description());
   }
   SetLocation(target);
   saved_ = true;

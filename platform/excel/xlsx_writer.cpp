@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "automation/unicode.h"
 #include "platform/excel/cell_values.h"
 #include "platform/excel/excel_error.h"
 #include "platform/excel/workbook.h"
 #include "platform/excel/worksheet.h"
+#include "platform/file_output.h"
+#include "system/file_writer.h"
 
 namespace tw::platform::excel {
 
@@ -88,15 +92,18 @@ void WriteSheet(lxw_worksheet* target, const Worksheet& sheet, const Formats& fo
                           static_cast<lxw_row_t>(selected.bottom - 1), static_cast<lxw_col_t>(selected.right - 1));
 }
 
-}  // namespace
-
-void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
-  std::string name = file.string();
-  // libxlsxwriter reports an unwritable file on stderr; find out first.
-  if (!std::ofstream(file, std::ios::binary | std::ios::app)) {
-    RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
-  }
-  lxw_workbook* book = workbook_new(name.c_str());
+// libxlsxwriter writes to a file name of its own choosing; it gets one in a
+// folder that only this process can write, and the finished bytes then go
+// to `file` through the atomic writer like every other saved file.
+std::string WriteXlsxBytes(const Workbook& workbook, const std::filesystem::path& file) {
+  const std::string name = file.string();
+  const system::PrivateFolderBeside scratch(file, kExcelSource);
+  const std::filesystem::path written = scratch.path() / "workbook.xlsx";
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_FALSE;
+  const std::string scratch_folder = scratch.path().string();
+  options.tmpdir = const_cast<char*>(scratch_folder.c_str());  // its own temporaries stay private too
+  lxw_workbook* book = workbook_new_opt(written.c_str(), &options);
   if (!book) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
   Formats formats{workbook_add_format(book), workbook_add_format(book)};
   format_set_num_format(formats.date, "m/d/yyyy");
@@ -115,6 +122,16 @@ void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
   if (error != LXW_NO_ERROR) {
     RaiseExcel("Microsoft Excel cannot access the file '" + name + "': " + lxw_strerror(error));
   }
+  std::ifstream in(written, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+  return bytes;
+}
+
+}  // namespace
+
+void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
+  ReplaceFileAtomically(file, WriteXlsxBytes(workbook, file), kExcelSource);
 }
 
 }  // namespace tw::platform::excel

@@ -28,7 +28,11 @@ void TextStream::Write(std::string_view text) {
 
 void TextStream::Close() {
   if (closed_) return;
-  ReplaceFileAtomically(file_, text_, kSource);
+  if (overwrite_) {
+    ReplaceFileAtomically(file_, text_, kSource);
+  } else if (!CreateFileAtomically(file_, text_, kSource)) {
+    automation::Raise(kFileAlreadyExists, kSource, "File already exists: " + file_.string());
+  }
   closed_ = true;
   auto& event = automation::Apartment::Current().transcript().Add("file_written");
   event.fields.emplace_back("path", Variant(file_.string()));
@@ -70,7 +74,7 @@ std::shared_ptr<TextStream> FileSystemObject::CreateTextFile(const std::filesyst
   if (!overwrite && std::filesystem::exists(file, error)) {
     automation::Raise(kFileAlreadyExists, kSource, "File already exists: " + file.string());
   }
-  return std::make_shared<TextStream>(file);
+  return std::make_shared<TextStream>(file, overwrite);
 }
 
 const automation::MemberTable<FileSystemObject>& FileSystemObject::Members() {

@@ -27,7 +27,9 @@ inline constexpr const char* kProgId = "Scripting.FileSystemObject";
 
 class TextStream : public automation::Automatable<TextStream> {
  public:
-  explicit TextStream(std::filesystem::path file) : file_(std::move(file)) {}
+  // `overwrite` false: Close raises 58 when a file has appeared at `file`
+  // meanwhile, rather than replace it.
+  TextStream(std::filesystem::path file, bool overwrite) : file_(std::move(file)), overwrite_(overwrite) {}
   static const automation::MemberTable<TextStream>& Members();
   std::string_view TypeName() const override { return "TextStream"; }
 
@@ -36,6 +38,7 @@ class TextStream : public automation::Automatable<TextStream> {
 
  private:
   std::filesystem::path file_;
+  bool overwrite_;
   std::string text_;
   bool closed_ = false;
 };

@@ -1,9 +1,13 @@
 #include "platform/word/word_application.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "automation/apartment.h"
 #include "automation/error.h"
+#include "automation/unicode.h"
 #include "platform/word/word_document_objects.h"
 #include "platform/word/word_errors.h"
 
@@ -21,6 +25,58 @@ std::shared_ptr<Document> Application::AddDocument(std::string_view text) {
   document->TypeText(text);
   documents_.push_back(document);
   active_ = document;
+  return document;
+}
+
+namespace {
+
+// True for text the stand-in could have written: UTF-8 without NUL bytes.
+bool IsPlainUtf8Text(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0) return false;
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Document> Application::OpenDocument(const std::filesystem::path& file) {
+  const std::filesystem::path full = std::filesystem::absolute(file).lexically_normal();
+  for (const auto& document : documents_) {
+    if (document->full_name() == full.string()) {
+      active_ = document;
+      return document;
+    }
+  }
+  std::ifstream in(full, std::ios::binary);
+  std::error_code error;
+  if (!in || !std::filesystem::is_regular_file(full, error)) {
+    automation::Raise(worderr::kFileNotFound, kErrorSource,
+                      "This file could not be found: \"" + full.string() + "\". Check the file name and folder.");
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string extension = automation::LowercaseSimple(full.extension().string());
+  if (extension == ".html" || extension == ".htm" || !IsPlainUtf8Text(text)) {
+    automation::Raise(worderr::kCommandFailed, kErrorSource,
+                      "Word cannot open \"" + full.string() +
+                          "\" here: only plain UTF-8 text documents can be opened, and this one was left as it is.");
+  }
+  if (text.ends_with("\r\n")) {
+    text.resize(text.size() - 2);
+  } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    text.pop_back();  // the final paragraph mark, which every document has
+  }
+  std::shared_ptr<Document> document = AddDocument(text);
+  document->set_insertion_point(0);
+  document->SetOpenedFrom(full);
   return document;
 }
 
@@ -87,6 +143,12 @@ const MemberTable<Documents>& Documents::Members() {
     t.Method(
         "Add", {"Template", "NewTemplate", "DocumentType", "Visible"},
         [](Documents& self, const CallArgs&) { return Variant(self.application_->AddDocument()); }, 0);
+    t.Method(
+        "Open", {"FileName", "ConfirmConversions", "ReadOnly", "AddToRecentFiles"},
+        [](Documents& self, const CallArgs& a) {
+          return Variant(self.application_->OpenDocument(std::filesystem::path(a[0].ToString())));
+        },
+        1);
     t.Property("Count", [](Documents& self, const CallArgs&) {
       return Variant(static_cast<int32_t>(self.application_->documents().size()));
     });

@@ -4,6 +4,7 @@
 // Objects are used on the thread that created them.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,13 @@ class Application : public automation::Automatable<Application> {
   // typed into it ("\r" or "\n" start a new paragraph); the insertion point
   // is left after the text. Not recorded: it is the host setting the scene.
   std::shared_ptr<Document> AddDocument(std::string_view text = {});
+  // Documents.Open: the document saved at `file`, made the active one and
+  // counted as saved; a document already open from there is activated
+  // instead. The stand-in reads the text files it writes: each line a
+  // paragraph. Raises 5174 when there is no such file, and 4198 for a file
+  // it cannot read as text (HTML, a binary Word file, bytes that are not
+  // UTF-8), which it leaves alone. Not recorded, like AddDocument.
+  std::shared_ptr<Document> OpenDocument(const std::filesystem::path& file);
   // The active document, or nullptr when none is open.
   const std::shared_ptr<Document>& active_document() const { return active_; }
   const std::vector<std::shared_ptr<Document>>& documents() const { return documents_; }

@@ -56,7 +56,9 @@ std::string BodyText(std::string_view text) {
 }  // namespace
 
 Document::Document(std::weak_ptr<Application> application, std::string name)
-    : application_(std::move(application)), name_(std::move(name)) {}
+    : application_(std::move(application)), name_(std::move(name)) {
+  saved_text_ = RenderText(*this);
+}
 
 std::string Document::full_name() const { return path_.empty() ? name_ : (path_ / name_).string(); }
 
@@ -190,11 +192,21 @@ void Document::SaveAs(const std::filesystem::path& file, SaveFormat format) {
   ReplaceFileAtomically(target, html ? RenderHtml(*this, name) : RenderText(*this), kErrorSource);
   path_ = target.parent_path();
   name_ = name;
+  saved_text_ = RenderText(*this);
 
   auto& event = automation::Apartment::Current().transcript().Add("word_document_saved");
   event.fields.emplace_back("document", Variant(name_));
   event.fields.emplace_back("path", Variant(target.string()));
   event.fields.emplace_back("format", Variant(html ? "html" : "text"));
+}
+
+bool Document::saved() const { return RenderText(*this) == saved_text_; }
+
+void Document::SetOpenedFrom(const std::filesystem::path& file) {
+  const std::filesystem::path target = std::filesystem::absolute(file).lexically_normal();
+  path_ = target.parent_path();
+  name_ = target.filename().string();
+  saved_text_ = RenderText(*this);
 }
 
 const MemberTable<Document>& Document::Members() {
@@ -204,6 +216,7 @@ const MemberTable<Document>& Document::Members() {
     t.Property("Name", [](Document& self, const CallArgs&) { return Variant(self.name_); });
     t.Property("Path", [](Document& self, const CallArgs&) { return Variant(self.path_.string()); });
     t.Property("FullName", [](Document& self, const CallArgs&) { return Variant(self.full_name()); });
+    t.Property("Saved", [](Document& self, const CallArgs&) { return Variant(self.saved()); });
     t.Property("Application", [](Document& self, const CallArgs&) { return Variant(self.application()); });
     t.Property("Content", [self_ref](Document& self, const CallArgs&) {
       return Variant(std::make_shared<DocumentRange>(self_ref(self), 0, self.end()));

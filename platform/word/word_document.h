@@ -80,9 +80,17 @@ class Document : public automation::Automatable<Document> {
                                   int32_t auto_fit_behavior);
 
   // Writes the document to `file` (made absolute) and takes that file as the
-  // document's path and name. Raises 75 when the file cannot be written.
-  // Records "word_document_saved".
+  // document's path and name. The file is replaced atomically: a failed save
+  // leaves the previous file whole. Raises 75 when the file cannot be
+  // written. Records "word_document_saved".
   void SaveAs(const std::filesystem::path& file, SaveFormat format = SaveFormat::kByExtension);
+
+  // Word's Saved: true while the document holds what was last opened or
+  // saved (or, never saved, while nothing was typed into it).
+  bool saved() const;
+  // Where Open found it: takes `file` as its path and name and counts what
+  // it holds now as saved, without writing.
+  void SetOpenedFrom(const std::filesystem::path& file);
 
  private:
   // Replaces [start, end) with `text` and keeps every table mark alone in
@@ -94,6 +102,7 @@ class Document : public automation::Automatable<Document> {
   std::weak_ptr<Application> application_;
   std::string name_;
   std::filesystem::path path_;
+  std::string saved_text_;  // the body as text when last opened or saved
   std::string body_;
   std::vector<std::shared_ptr<Table>> tables_;  // in the order of their marks
   size_t insertion_point_ = 0;

@@ -1,20 +1,75 @@
-// The POSIX file system behind DefaultFileSystem(). A Windows build supplies
-// its own implementation of the same interface.
+// The POSIX side of the file writer: the operating system's file system,
+// temporary names and folders, and the clearing of stale temporaries. A
+// Windows build supplies its own implementation of the same functions.
 #if !defined(_WIN32)
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 
 #include "system/file_writer.h"
+#include "system/file_writer_failure.h"
 
 namespace tw::system {
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tagwright-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr int kNameAttempts = 100;
+// A temporary this long untouched, whose process is gone, is a leftover.
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// A fresh temporary name beside `target`; not yet created.
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  char unique[48];
+  std::snprintf(unique, sizeof unique, "%ld-%016llx", static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(generator()));
+  std::string name(1, '.');
+  name.append(target.filename().string()).append(kTemporaryMark).append(unique).append(kTemporaryEnd);
+  std::filesystem::path candidate = target;
+  candidate.replace_filename(name);
+  return candidate;
+}
+
+bool AllOf(std::string_view text, std::string_view allowed) {
+  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// The process id in a name of the temporary pattern; 0 for any other name.
+long TemporaryOwner(std::string_view name) {
+  for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+    if (name.ends_with(suffix)) {
+      name.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  if (!name.starts_with('.') || !name.ends_with(kTemporaryEnd)) return 0;
+  name.remove_suffix(kTemporaryEnd.size());
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return 0;  // "." and at least one character of the target
+  const std::string_view unique = name.substr(mark + kTemporaryMark.size());
+  const size_t dash = unique.find('-');
+  if (dash == std::string_view::npos) return 0;
+  const std::string_view pid = unique.substr(0, dash);
+  const std::string_view random = unique.substr(dash + 1);
+  if (!AllOf(pid, "0123456789") || pid.size() > 9 || random.size() != 16 || !AllOf(random, "0123456789abcdef")) {
+    return 0;
+  }
+  return std::stol(std::string(pid));
+}
+
+bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 class PosixWritableFile final : public WritableFile {
  public:
@@ -64,17 +119,12 @@ class PosixFileSystem final : public FileSystem {
   std::error_code NewTemporaryFileBeside(const std::filesystem::path& target,
                                          std::filesystem::path& temporary_path,
                                          std::unique_ptr<WritableFile>& file) override {
-    std::random_device entropy;
-    constexpr int kAttempts = 100;
     std::error_code error;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      // Hidden, and never ending in the target's extension, so nothing that
-      // looks for list files picks it up.
-      std::filesystem::path candidate = target;
-      std::string name(1, '.');
-      name.append(target.filename().string()).append(".").append(std::to_string(entropy())).append(".tmp");
-      candidate.replace_filename(name);
-      const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::filesystem::path candidate = TemporaryNameBeside(target);
+      // O_EXCL refuses any name that exists, a symbolic link included.
+      const int descriptor =
+          ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (descriptor >= 0) {
         temporary_path = std::move(candidate);
         file = std::make_unique<PosixWritableFile>(descriptor);
@@ -92,6 +142,19 @@ class PosixFileSystem final : public FileSystem {
     return {};
   }
 
+  std::error_code LinkFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      SyncFolderOf(to);
+      return {};
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return LastError();
+    // A file system without hard links: the next best is a rename after a
+    // check, which a competing writer could slip between.
+    struct stat existing;
+    if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+    return RenameFile(from, to);
+  }
+
   std::error_code RemoveFile(const std::filesystem::path& path) override {
     return ::unlink(path.c_str()) == 0 ? std::error_code() : LastError();
   }
@@ -99,9 +162,70 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& DefaultFileSystem() {
+FileSystem& OperatingSystemFileSystem() {
   static PosixFileSystem file_system;
   return file_system;
+}
+
+PrivateFolderBeside::PrivateFolderBeside(const std::filesystem::path& target, std::string_view source) {
+  RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+  std::error_code error;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path candidate = TemporaryNameBeside(target);
+    if (::mkdir(candidate.c_str(), 0700) == 0) {
+      path_ = std::move(candidate);
+      return;
+    }
+    error = LastError();
+    if (errno != EEXIST) break;
+  }
+  RaiseWriteFailure(target, error, source);
+}
+
+PrivateFolderBeside::~PrivateFolderBeside() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& target, bool replace,
+                   std::string_view source) {
+  const int descriptor = ::open(finished.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) RaiseWriteFailure(target, LastError(), source);
+  const bool synced = ::fsync(descriptor) == 0;
+  const std::error_code sync_error = synced ? std::error_code() : LastError();
+  ::close(descriptor);
+  if (!synced) RaiseWriteFailure(target, sync_error, source);
+  FileSystem& file_system = DefaultFileSystem();
+  const std::error_code error =
+      replace ? file_system.RenameFile(finished, target) : file_system.LinkFile(finished, target);
+  if (error == std::errc::file_exists && !replace) return false;
+  if (error) RaiseWriteFailure(target, error, source);
+  return true;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return;
+  const int folder_descriptor = ::dirfd(listing);
+  const auto stale_before = std::chrono::system_clock::now() - kStaleAfter;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    const long owner = TemporaryOwner(name);
+    if (owner <= 0 || !ProcessIsGone(owner)) continue;
+    struct stat status;
+    if (::fstatat(folder_descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (status.st_uid != ::geteuid()) continue;
+    if (std::chrono::system_clock::from_time_t(status.st_mtime) > stale_before) continue;
+    if (S_ISREG(status.st_mode)) {
+      ::unlinkat(folder_descriptor, entry->d_name, 0);
+    } else if (S_ISDIR(status.st_mode)) {
+      // A private folder holds only what our writer put there; remove_all
+      // removes links inside it without following them.
+      std::error_code ignored;
+      std::filesystem::remove_all(folder / std::string(name), ignored);
+    }
+  }
+  ::closedir(listing);
 }
 
 }  // namespace tw::system

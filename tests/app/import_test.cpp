@@ -105,7 +105,10 @@ TEST_F(ImportCommand, AFileThatCannotBeMatchedLeavesNoDatabase) {
     EXPECT_NE(result.exit_code, 0) << c.name;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
     EXPECT_FALSE(std::filesystem::exists(Database())) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(Database().string() + ".importing")) << c.name;
+    std::error_code no_home;
+    for (const auto& entry : std::filesystem::directory_iterator(HomePath(), no_home)) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".Mine.dbf")) << c.name << ": " << entry.path();
+    }
   }
 }
 

@@ -206,5 +206,31 @@ TEST_F(InvokeCommand, ADamagedDatabaseIsNamedInTheErrorAndTheTranscript) {
   }
 }
 
+// The pivot table changes the workbook opened from the CSV; the CSV itself
+// is only read, and the run says the changes were not saved.
+TEST_F(InvokeCommand, APivotTableOnAWorkbookOpenedFromACsvLeavesTheCsvAsItWas) {
+  const std::filesystem::path database = scratch_.path() / "sales.db";
+  {
+    SqliteFile sales(database);
+    sales.Execute("CREATE TABLE sales (region TEXT, product TEXT, customer TEXT, quarter TEXT, amount REAL)");
+    sales.Execute("INSERT INTO sales VALUES ('East','Widget','Acme','Q1',10)");
+  }
+  recognition::WriteListFile(recognition::DatabaseListReadPath(HomePath()),
+                             "Driver=SQLite3;Database=" + database.string() + ";");
+  PrivateOdbcDrivers drivers(scratch_.path() / "odbc");
+  const std::string rows = "code,name\r\n007,Bond\r\n";
+  const std::filesystem::path csv = WriteFile("codes.csv", rows);
+
+  const CommandResult result = Run("--home " + Home() + " call InsertPivotTable --app excel --csv " +
+                                   ShellQuote(csv.string()) + " --arg text=Sales" +
+                                   " --arg 'strSql=SELECT region, product, customer, quarter, amount FROM sales'"
+                                   " --arg strPagefield=region --arg strRowfield1=product --arg strRowfield2=customer"
+                                   " --arg strColfield=quarter --arg strDatafield=amount");
+
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadBytes(csv), rows);
+  EXPECT_NE(result.err.find("not saved"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace tw::testing

@@ -93,3 +93,24 @@ TEST_F(ReportCommandTest, RefusesRangesThatDoNotMakeSenseAndAsksNobodyWhenNoneIs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportCommandTest, AnOutputFileThatExistsIsReplacedOnlyWithForce) {
+  const auto output = scratch_.path() / "mine.xlsx";
+  std::filesystem::create_directories(output.parent_path());
+  tw::testing::WriteBytes(output, "the user's workbook");
+
+  const Result refused = Run("call GetSalesdata --text acme --all-dates --output " + Quote(output.string()) +
+                             " --home " + Home());
+  EXPECT_NE(refused.exit_code, 0);
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadBytes(output), "the user's workbook");
+
+  const Result forced = Run("call GetSalesdata --text acme --all-dates --force --output " + Quote(output.string()) +
+                            " --home " + Home());
+  EXPECT_EQ(forced.exit_code, 0) << forced.err;
+  EXPECT_EQ(ReadBytes(output).substr(0, 2), "PK");
+}
+
+}  // namespace

@@ -3,11 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "automation/error.h"
+#include "support/failing_file_system.h"
 #include "support/scratch_folder.h"
+#include "support/writer_faults.h"
 
 namespace tw::system {
 namespace {
@@ -18,63 +24,10 @@ using tw::testing::ReadBytes;
 using tw::testing::ScratchFolder;
 using tw::testing::WriteBytes;
 
-enum class Step { kCreate, kAppend, kSync, kClose, kRename };
+using Step = tw::testing::FailingStep;
+using tw::testing::FailingFileSystem;
 
-// The real file system, except that one chosen step fails as a full disk would.
-class FailingFileSystem final : public FileSystem {
- public:
-  explicit FailingFileSystem(Step failing) : failing_(failing) {}
-
-  std::error_code NewTemporaryFileBeside(const std::filesystem::path& target,
-                                         std::filesystem::path& temporary_path,
-                                         std::unique_ptr<WritableFile>& file) override {
-    if (failing_ == Step::kCreate) return Failure();
-    std::unique_ptr<WritableFile> real;
-    if (std::error_code error = DefaultFileSystem().NewTemporaryFileBeside(target, temporary_path, real)) {
-      return error;
-    }
-    file = std::make_unique<File>(std::move(real), failing_);
-    return {};
-  }
-  std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    return failing_ == Step::kRename ? Failure() : DefaultFileSystem().RenameFile(from, to);
-  }
-  std::error_code RemoveFile(const std::filesystem::path& path) override {
-    return DefaultFileSystem().RemoveFile(path);
-  }
-
- private:
-  static std::error_code Failure() { return std::make_error_code(std::errc::no_space_on_device); }
-
-  class File final : public WritableFile {
-   public:
-    File(std::unique_ptr<WritableFile> real, Step failing) : real_(std::move(real)), failing_(failing) {}
-    std::error_code Append(std::string_view data) override {
-      if (failing_ != Step::kAppend) return real_->Append(data);
-      real_->Append(data.substr(0, data.size() / 2));  // a partial write, then the failure
-      return Failure();
-    }
-    std::error_code Sync() override { return failing_ == Step::kSync ? Failure() : real_->Sync(); }
-    std::error_code Close() override {
-      const std::error_code error = real_->Close();
-      return failing_ == Step::kClose ? Failure() : error;
-    }
-
-   private:
-    std::unique_ptr<WritableFile> real_;
-    Step failing_;
-  };
-
-  Step failing_;
-};
-
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
+using tw::testing::NamesIn;
 
 TEST(ReplaceFileAtomically, CreatesOrReplacesTheTargetAndLeavesNothingElse) {
   ScratchFolder folder;
@@ -91,7 +44,7 @@ TEST(ReplaceFileAtomically, CreatesOrReplacesTheTargetAndLeavesNothingElse) {
 }
 
 std::string StepName(const ::testing::TestParamInfo<Step>& info) {
-  constexpr const char* kNames[] = {"Create", "Append", "Sync", "Close", "Rename"};
+  constexpr const char* kNames[] = {"None", "Create", "Append", "Sync", "Close", "Rename", "Link"};
   return kNames[static_cast<int>(info.param)];
 }
 
@@ -129,6 +82,159 @@ TEST(ReplaceFileAtomically, MissingFolderRaises75WithTheSystemReason) {
   EXPECT_THAT(error.description(), HasSubstr(target.string()));
   EXPECT_THAT(error.description(),
               HasSubstr(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+}
+
+}  // namespace
+}  // namespace tw::system
+
+namespace tw::system {
+namespace {
+
+using tw::testing::ReadBytes;
+using tw::testing::ScratchFolder;
+using tw::testing::WriteBytes;
+
+std::string Sized(char fill, size_t size) { return std::string(size, fill); }
+
+TEST(ReplaceFileAtomically, ReplacesALinkPlantedAtTheTargetAndNeverWritesThroughIt) {
+  ScratchFolder folder;
+  const auto outside = folder.path() / "outside.txt";
+  WriteBytes(outside, "not ours");
+  const auto target = folder.path() / "list.xml";
+  std::filesystem::create_symlink(outside, target);
+
+  ReplaceFileAtomically(target, "new list");
+
+  EXPECT_EQ(ReadBytes(outside), "not ours");
+  EXPECT_FALSE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(ReadBytes(target), "new list");
+}
+
+TEST(CreateNewFileAtomically, TakesTheFirstFreeNameAndNeverReplacesOne) {
+  ScratchFolder folder;
+  const auto name_for = [&](int attempt) { return folder.path() / ("entry-" + std::to_string(attempt) + ".ics"); };
+  WriteBytes(name_for(1), "first");
+  std::filesystem::create_symlink(folder.path() / "nowhere", name_for(2));  // a dangling link is taken too
+
+  EXPECT_EQ(CreateNewFileAtomically(name_for, 5, "third"), name_for(3));
+  EXPECT_EQ(CreateNewFileAtomically(name_for, 3, "none left"), std::nullopt);
+
+  EXPECT_EQ(ReadBytes(name_for(1)), "first");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "nowhere"));
+  EXPECT_EQ(ReadBytes(name_for(3)), "third");
+  EXPECT_EQ(tw::testing::NamesIn(folder.path()), (std::vector<std::string>{"entry-1.ics", "entry-2.ics", "entry-3.ics"}));
+}
+
+TEST(CreateNewFileAtomically, AFailedLinkRaisesAndLeavesNothing) {
+  ScratchFolder folder;
+  tw::testing::FailingFileSystem failing(tw::testing::FailingStep::kLink);
+  const auto target = folder.path() / "entry.ics";
+
+  EXPECT_THROW(CreateNewFileAtomically([&](int) { return target; }, 1, "entry", "Tagwright", failing),
+               automation::AutomationError);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A process id that no process has: a child that has ended and been reaped.
+long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+struct LeftoverCase {
+  const char* name;
+  std::string file;      // what is in the folder
+  bool directory;        // a folder rather than a file
+  bool old;              // untouched for an hour
+  bool expect_removed;
+};
+
+TEST(RemoveStaleTemporaries, RemovesOnlyOldLeftoversOfEndedRunsOfOurPattern) {
+  const std::string dead = std::to_string(EndedProcessId());
+  const std::string alive = std::to_string(::getpid());
+  const std::string hex = "0123456789abcdef";
+  const std::vector<LeftoverCase> cases = {
+      {"a killed write", ".list.xml.tagwright-" + dead + "-" + hex + ".tmp", false, true, true},
+      {"a killed import's journal", ".a.dbf.tagwright-" + dead + "-" + hex + ".tmp-journal", false, true, true},
+      {"a killed workbook's private folder", ".r.xlsx.tagwright-" + dead + "-" + hex + ".tmp", true, true, true},
+      {"a write of a running process", ".list.xml.tagwright-" + alive + "-" + hex + ".tmp", false, true, false},
+      {"a write just now", ".list.xml.tagwright-" + dead + "-" + hex + ".tmp", false, false, false},
+      {"a user's hidden file", ".list.xml.backup", false, true, false},
+      {"a user's file much like ours", ".list.xml.tagwright-" + dead + "-" + hex + ".tmp.keep", false, true, false},
+      {"a short random part", ".list.xml.tagwright-" + dead + "-0123.tmp", false, true, false},
+      {"no target name", ".tagwright-" + dead + "-" + hex + ".tmp", false, true, false},
+      {"a visible name", "list.xml.tagwright-" + dead + "-" + hex + ".tmp", false, true, false},
+  };
+  for (const LeftoverCase& c : cases) {
+    ScratchFolder folder;
+    const auto path = folder.path() / c.file;
+    if (c.directory) {
+      std::filesystem::create_directory(path);
+      WriteBytes(path / "workbook.xlsx", "half a workbook");
+    } else {
+      WriteBytes(path, "leftover");
+    }
+    if (c.old) {
+      std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    RemoveStaleTemporaries(folder.path());
+
+    EXPECT_EQ(!std::filesystem::exists(path), c.expect_removed) << c.name;
+  }
+}
+
+TEST(RemoveStaleTemporaries, NeverFollowsOrRemovesALinkOfOurPattern) {
+  ScratchFolder folder;
+  const auto outside = folder.path() / "outside";
+  std::filesystem::create_directory(outside);
+  WriteBytes(outside / "precious", "keep");
+  const auto link = folder.path() / (".list.xml.tagwright-" + std::to_string(EndedProcessId()) + "-0123456789abcdef.tmp");
+  std::filesystem::create_directory_symlink(outside, link);
+
+  RemoveStaleTemporaries(folder.path());
+
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(outside / "precious"), "keep");
+}
+
+TEST(ReplaceFileAtomicallyFaults, AFullDiskKeepsTheOldFile) {
+  for (size_t capacity : {size_t{0}, size_t{1}, size_t{4096}, size_t{9999}}) {
+    ScratchFolder folder;
+    const auto target = folder.path() / "report.csv";
+    WriteBytes(target, "old report");
+    auto full = tw::testing::FailingFileSystem::FullAfter(capacity);
+
+    EXPECT_THROW(ReplaceFileAtomically(target, Sized('n', 10000), full), automation::AutomationError) << capacity;
+    EXPECT_EQ(ReadBytes(target), "old report") << capacity;
+    EXPECT_EQ(tw::testing::NamesIn(folder.path()), std::vector<std::string>{"report.csv"}) << capacity;
+  }
+}
+
+TEST(ReplaceFileAtomicallyFaults, AFullTmpfsKeepsTheOldFile) {
+  tw::testing::ExpectWholeOnFullDisk([](const std::filesystem::path& target) {
+    ReplaceFileAtomically(target, Sized('n', 60 * 1024));
+  }, "report.csv", "old report");
+}
+
+TEST(ReplaceFileAtomicallyFaults, AKilledWriteKeepsTheOldFileAndItsLeftoverGoesLater) {
+  tw::testing::ExpectWholeWhenKilled([](const std::filesystem::path& target) {
+    ReplaceFileAtomically(target, Sized('n', 100000));
+  }, "report.csv", "old report");
+}
+
+TEST(ReplaceFileAtomicallyFaults, CompetingWritersLeaveOneWholeFile) {
+  int round = 0;
+  tw::testing::ExpectWholeWithCompetingWriter(
+      [&](const std::filesystem::path& target) {
+        ReplaceFileAtomically(target, Sized(static_cast<char>('a' + (++round + ::getpid()) % 26), 200000));
+      },
+      "report.csv",
+      [](const std::string& bytes) {
+        return bytes.size() == 200000 && bytes.find_first_not_of(bytes[0]) == std::string::npos;
+      });
 }
 
 }  // namespace

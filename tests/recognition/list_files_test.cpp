@@ -289,6 +289,7 @@ TEST_F(ListFilesTest, FailedWriteKeepsThePreviousList) {
     std::error_code RenameFile(const std::filesystem::path&, const std::filesystem::path&) override {
       return {};
     }
+    std::error_code LinkFile(const std::filesystem::path&, const std::filesystem::path&) override { return {}; }
     std::error_code RemoveFile(const std::filesystem::path&) override { return {}; }
   } refusing;
   const auto path = DatabaseListWrittenPath(folder_.path());
