@@ -1,9 +1,10 @@
 // tagwright recognize: hands text to the recognizer as Office does and
-// prints each tag as the recognizer commits it. Only the text and what the
-// recognizer needs to match it are held; tags are written out as they come,
-// so a text full of matches needs no more memory than a text with none.
+// prints each tag as the recognizer commits it. Tags are written out as they
+// come rather than gathered first, so memory grows with the text, not with a
+// printed form of every tag.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <stdexcept>
