@@ -1,8 +1,9 @@
 #include "answer_file.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "automation/regular_file.h"
 
 namespace tw::app {
 
@@ -37,11 +38,13 @@ automation::FormStep ParseStep(const std::filesystem::path& file, const json& st
 }  // namespace
 
 void LoadAnswerFile(const std::filesystem::path& file, automation::ScriptedUserInterface& ui) {
-  std::ifstream stream(file);
-  if (!stream) Fail(file, "cannot be read: check the path given to --answers");
+  std::string text;
+  if (const std::error_code error = automation::ReadRegularFile(file, text)) {
+    Fail(file, "cannot be read (" + error.message() + "): check the path given to --answers");
+  }
   json answers;
   try {
-    answers = json::parse(stream);
+    answers = json::parse(text);
   } catch (const json::parse_error& error) {
     Fail(file, std::string("is not valid JSON: ") + error.what());
   }

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
+
+#include "automation/vb_dates.h"
 
 namespace tw::app {
 
@@ -179,7 +182,14 @@ std::variant<ImportValue, std::string> ConvertField(std::string_view text, Colum
     case kInteger: {
       int64_t value = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end != text.data() + text.size()) return quoted + " is not a whole number";
+      const bool whole =
+          end == text.data() + text.size() && (error == std::errc() || error == std::errc::result_out_of_range);
+      if (!whole) return quoted + " is not a whole number";
+      // ACT! keeps its whole numbers (IDs among them) as Longs.
+      if (error != std::errc() || value < std::numeric_limits<int32_t>::min() ||
+          value > std::numeric_limits<int32_t>::max()) {
+        return quoted + " is beyond what ACT! stores (a whole number from -2147483648 to 2147483647)";
+      }
       return ImportValue{value};
     }
     case kDouble: {
@@ -191,7 +201,13 @@ std::variant<ImportValue, std::string> ConvertField(std::string_view text, Colum
       return ImportValue{value};
     }
     case kDate:
-      if (auto date = NormalizeDate(text)) return ImportValue{*date};
+      if (auto date = NormalizeDate(text)) {
+        if (std::stoi(date->substr(0, 4)) < automation::kMinVbYear) {
+          return quoted + " is before the year " + std::to_string(automation::kMinVbYear) +
+                 ", the earliest date ACT! stores";
+        }
+        return ImportValue{*date};
+      }
       return quoted + " is not a date (YYYY-MM-DD or M/D/YYYY)";
   }
   return quoted + " has no known type";

@@ -36,7 +36,8 @@ struct CsvRecord {
 
 // RFC 4180 records: commas separate fields; a quoted field may hold commas,
 // line breaks and doubled quotes. Lines end in CR LF or LF. Blank lines are
-// skipped; a UTF-8 byte order mark is skipped. Throws std::runtime_error for
+// skipped; a UTF-8 byte order mark is skipped. `text` is UTF-8, as
+// tw::automation::DecodeTextFile makes it. Throws std::runtime_error for
 // a quote left open at the end of the text.
 std::vector<CsvRecord> ParseCsvRecords(std::string_view text);
 
@@ -45,8 +46,10 @@ std::vector<CsvRecord> ParseCsvRecords(std::string_view text);
 using ImportValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 // The value of `text` in a column of `type`, or the reason it is refused.
+// Whole numbers must fit the 32-bit Long that ACT! keeps them (IDs too) in.
 // Dates are taken as YYYY-MM-DD or M/D/YYYY, optionally followed by a time
-// HH:MM[:SS], and kept as ISO 8601 ("2026-03-14 09:30:00").
+// HH:MM[:SS], from the year 100 on as ACT! stores them, and kept as ISO 8601
+// ("2026-03-14 09:30:00").
 std::variant<ImportValue, std::string> ConvertField(std::string_view text, ColumnType type);
 
 }  // namespace tw::app

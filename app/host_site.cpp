@@ -10,7 +10,7 @@ automation::ObjectRef HostRecognizerSite::GetNewPropertyBag() {
 
 void HostRecognizerSite::CommitSmartTag(std::string_view type_name, int32_t start, int32_t length,
                                         const automation::ObjectRef&) {
-  tags_.push_back({std::string(type_name), start, length});
+  on_commit_(CommittedTag{type_name, start, length});
 }
 
 }  // namespace tw::app

@@ -2,15 +2,15 @@
 // CSV files. Whole files are checked before anything is written; bad rows
 // are refused one by one and reported, the rest land in one transaction.
 #include <cctype>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "automation/regular_file.h"
+#include "automation/text_file.h"
 #include "commands.h"
 #include "csv_import.h"
 #include "platform/act/act_schema.h"
@@ -57,14 +57,20 @@ std::string Trimmed(const std::string& text) {
 }
 
 SourceFile ReadSource(const ImportTable& table, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string bytes;
+  if (const std::error_code error = automation::ReadRegularFile(path, bytes)) {
+    throw std::runtime_error("cannot read " + path.string() + ": " + error.message());
+  }
+  const automation::DecodedText text = automation::DecodeTextFile(bytes);
+  if (!text.ok()) {
+    throw std::runtime_error(path.string() + ":" + std::to_string(text.bad_line) + ": " + text.reason +
+                             "; nothing was imported");
+  }
+  bytes = std::string();
   SourceFile source{&table, path, {}, {}};
   std::vector<CsvRecord> records;
   try {
-    records = ParseCsvRecords(text.str());
+    records = ParseCsvRecords(text.text);
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(path.string() + ": " + error.what());
   }
@@ -135,6 +141,13 @@ class Importer {
         ++source.refused;
         refusals_.push_back({source.path.string(), row.line, reason});
       }
+    }
+    // A sale that names only its product shows the product's name, as ACT!
+    // fills it when a sale is saved.
+    if (source.table->table == "sales") {
+      connection.Execute(
+          "UPDATE sales SET product = (SELECT name FROM list_entries WHERE list_entries.record_id = sales.product_id)"
+          " WHERE product IS NULL AND product_id IS NOT NULL");
     }
   }
 

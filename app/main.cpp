@@ -2,6 +2,8 @@
 // component, for people and scripts.
 #include <cstdlib>
 #include <iostream>
+#include <new>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -19,7 +21,8 @@ std::filesystem::path ResolveHome(const GlobalOptions& global) {
 
 namespace {
 
-int ReportError(const std::string& what) {
+// Writes without building a new string, so it works also when memory ran out.
+int ReportError(std::string_view what) {
   std::cerr << "tagwright: " << what << "\n";
   return 1;
 }
@@ -139,8 +142,14 @@ int main(int argc, char** argv) {
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
                        ")");
+  } catch (const std::bad_alloc&) {
+    return ReportError(
+        "out of memory: the work needs more memory than this machine gives the command. Hand it a smaller input "
+        "(for recognize, split the text into pieces).");
   } catch (const std::exception& error) {
     return ReportError(error.what());
+  } catch (...) {
+    return ReportError("stopped by an unexpected internal error; nothing more is known about it.");
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "automation/apartment.h"
 #include "automation/error.h"
+#include "automation/regular_file.h"
 #include "platform/act/act_errors.h"
 #include "platform/file_output.h"
 
@@ -23,9 +24,11 @@ Application::Application(std::filesystem::path home)
 
 std::string Application::RememberedDatabase() const {
   if (home_.empty()) return {};
-  std::ifstream last(LastDatabaseFile(home_));
-  std::string path;
-  if (last && std::getline(last, path) && !path.empty()) return path;
+  std::string text;
+  if (!automation::ReadRegularFile(LastDatabaseFile(home_), text)) {
+    const std::string path = text.substr(0, text.find('\n'));
+    if (!path.empty()) return path;
+  }
   return DefaultDatabasePath(home_).string();
 }
 

@@ -1,12 +1,11 @@
 #include "platform/ado/maildir.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include "automation/error.h"
+#include "automation/regular_file.h"
 #include "platform/ado/ado_errors.h"
 
 namespace tw::platform::ado {
@@ -64,17 +63,8 @@ std::vector<MaildirEntry> ListMaildir(const std::filesystem::path& folder) {
 }
 
 std::string ReadMessagePrefix(const std::filesystem::path& file, size_t max_bytes) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) RaiseAccess(file, std::error_code(errno, std::generic_category()));
-  constexpr size_t kChunk = 64 * 1024;
   std::string bytes;
-  while (bytes.size() < max_bytes && stream) {
-    const size_t start = bytes.size();
-    bytes.resize(start + std::min(kChunk, max_bytes - start));
-    stream.read(bytes.data() + start, static_cast<std::streamsize>(bytes.size() - start));
-    bytes.resize(start + static_cast<size_t>(stream.gcount()));
-  }
-  if (stream.bad()) RaiseAccess(file, std::make_error_code(std::errc::io_error));
+  if (const std::error_code error = automation::ReadRegularFile(file, bytes, max_bytes)) RaiseAccess(file, error);
   return bytes;
 }
 

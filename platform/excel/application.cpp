@@ -1,9 +1,9 @@
 #include "platform/excel/application.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "automation/regular_file.h"
+#include "automation/text_file.h"
 #include "automation/unicode.h"
 #include "platform/excel/collections.h"
 #include "platform/excel/excel_error.h"
@@ -49,14 +49,21 @@ std::shared_ptr<Workbook> Application::OpenWorkbook(const fs::path& file) {
   if (extension != ".csv")
     RaiseExcel("Microsoft Excel cannot open the file '" + full.filename().string() +
                "' because the file format is not supported here.");
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    RaiseExcel("'" + full.string() +
-               "' could not be found. Check the spelling of the file name, and verify that the file location is "
-               "correct.");
+  std::string bytes;
+  if (const std::error_code error = automation::ReadRegularFile(full, bytes)) {
+    if (error == std::errc::no_such_file_or_directory) {
+      RaiseExcel("'" + full.string() +
+                 "' could not be found. Check the spelling of the file name, and verify that the file location is "
+                 "correct.");
+    }
+    RaiseExcel("Microsoft Excel cannot open the file '" + full.string() + "': " + error.message() + ".");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  const automation::DecodedText text = automation::DecodeTextFile(bytes);
+  if (!text.ok()) {
+    RaiseExcel("Microsoft Excel cannot open the file '" + full.string() + "': line " +
+               std::to_string(text.bad_line) + ": " + text.reason + ".");
+  }
+  bytes = std::string();
   auto book = Workbook::Create(std::weak_ptr<Application>(self()), full.filename().string(), 0);
   std::string sheet_name = automation::TruncateUtf16(full.stem().string(), 31);
   try {
@@ -71,7 +78,7 @@ std::shared_ptr<Workbook> Application::OpenWorkbook(const fs::path& file) {
   auto& event = RecordEvent("workbook_opened");
   event.fields.emplace_back("name", Variant(book->name()));
   event.fields.emplace_back("path", Variant(full.string()));
-  sheet->FillFromCsv(text.str());
+  sheet->FillFromCsv(text.text);
   book->set_saved(true);
   return book;
 }

@@ -1,5 +1,6 @@
 #include "platform/excel/pivot_cache.h"
 
+#include "automation/error.h"
 #include "automation/unicode.h"
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_transcript.h"
@@ -42,16 +43,41 @@ std::shared_ptr<Range> DestinationOf(const Variant& destination, Workbook& book)
   RaiseMethodFailed("CreatePivotTable", "PivotCache");
 }
 
+// Why the cache cannot run its query, or empty when it can.
+std::string QueryFault(const std::string& connection, int32_t command_type, const std::string& command_text) {
+  const std::string prefix = automation::LowercaseSimple(std::string_view(connection).substr(0, kOdbcPrefix.size()));
+  if (prefix != kOdbcPrefix) return "the connection is not an ODBC connection (\"ODBC;\" and a connection string)";
+  if (command_type != kCommandSql) return "the command type is " + std::to_string(command_type) + ", not SQL (2)";
+  if (command_text.empty()) return "there is no SQL text";
+  return {};
+}
+
 }  // namespace
 
 std::shared_ptr<PivotTable> PivotCache::CreatePivotTable(const Variant& destination, std::string name) {
+  // What Excel refuses here goes back as error 1004, which a caller may well
+  // skip without a word; the transcript keeps what was refused and why.
+  try {
+    return Create(destination, std::move(name));
+  } catch (const automation::AutomationError& error) {
+    auto& event = RecordEvent("pivot_step_refused");
+    event.fields.emplace_back("step", Variant("CreatePivotTable"));
+    event.fields.emplace_back("connection", Variant(MaskPasswords(connection_)));
+    event.fields.emplace_back("sql", Variant(MaskPasswords(command_text_, connection_)));
+    event.fields.emplace_back("number", Variant(error.number()));
+    const std::string fault = QueryFault(connection_, command_type_, command_text_);
+    event.fields.emplace_back("reason", Variant(fault.empty() ? error.description() : fault));
+    throw;
+  }
+}
+
+std::shared_ptr<PivotTable> PivotCache::Create(const Variant& destination, std::string name) {
   auto book = workbook_.lock();
   if (!book) RaiseMethodFailed("CreatePivotTable", "PivotCache");
-  auto target = DestinationOf(destination, *book);
-  std::string prefix = automation::LowercaseSimple(std::string_view(connection_).substr(0, kOdbcPrefix.size()));
-  if (prefix != kOdbcPrefix || command_type_ != kCommandSql || command_text_.empty()) {
+  if (!QueryFault(connection_, command_type_, command_text_).empty()) {
     RaiseMethodFailed("CreatePivotTable", "PivotCache");
   }
+  auto target = DestinationOf(destination, *book);
   auto sheet = target->sheet();
   if (name.empty()) {
     do {

@@ -33,10 +33,13 @@ class PivotCache : public automation::Automatable<PivotCache> {
   // "ODBC;...", there is no SQL, the data source refuses the connection or
   // the SQL (with its diagnostics, passwords masked), the query returns no
   // columns, or the sheet already has a pivot table of that name. Records
-  // pivot_table_created.
+  // pivot_table_created, or pivot_step_refused with the reason (the
+  // driver's diagnostics when the data source refused).
   std::shared_ptr<PivotTable> CreatePivotTable(const automation::Variant& destination, std::string name);
 
  private:
+  std::shared_ptr<PivotTable> Create(const automation::Variant& destination, std::string name);
+
   std::weak_ptr<Workbook> workbook_;
   std::string connection_;
   int32_t command_type_ = kCommandSql;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/error.h"
 #include "automation/unicode.h"
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_transcript.h"
@@ -55,6 +56,17 @@ std::shared_ptr<PivotField> PivotTable::FieldAt(const Variant& index) const {
     int32_t position = index.ToLong();
     if (position >= 1 && static_cast<size_t>(position) <= fields_.size())
       return fields_[static_cast<size_t>(position) - 1];
+  }
+  // A caller may skip this 1004 silently; the transcript says what was asked.
+  if (auto owner = sheet()) {
+    std::string names;
+    for (const auto& field : fields_) names += (names.empty() ? "" : ", ") + field->name();
+    auto& event = RecordSheetEvent("pivot_step_refused", *owner);
+    event.fields.emplace_back("step", Variant("PivotFields"));
+    event.fields.emplace_back("table", Variant(name_));
+    event.fields.emplace_back("field", Variant(index.IsString() || index.IsNumeric() ? index.ToString() : "?"));
+    event.fields.emplace_back("number", Variant(automation::vberr::kApplicationDefined));
+    event.fields.emplace_back("reason", Variant("the pivot table has no such field; its fields are: " + names));
   }
   RaiseUnableToGet("PivotFields", "PivotTable");
 }
@@ -282,6 +294,14 @@ std::shared_ptr<PivotTable> PivotTables::Item(const Variant& index) const {
     if (position >= 1 && static_cast<size_t>(position) <= tables.size())
       return tables[static_cast<size_t>(position) - 1];
   }
+  std::string names;
+  for (const auto& table : tables) names += (names.empty() ? "" : ", ") + table->name();
+  auto& event = RecordSheetEvent("pivot_step_refused", *sheet_);
+  event.fields.emplace_back("step", Variant("PivotTables"));
+  event.fields.emplace_back("table", Variant(index.IsString() || index.IsNumeric() ? index.ToString() : "?"));
+  event.fields.emplace_back("number", Variant(automation::vberr::kApplicationDefined));
+  event.fields.emplace_back("reason", Variant(names.empty() ? std::string("the sheet has no pivot table")
+                                                            : "the sheet has no such pivot table; it has: " + names));
   RaiseUnableToGet("PivotTables", "Worksheet");
 }
 

@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 
 #include "automation/error.h"
+#include "automation/regular_file.h"
 #include "automation/unicode.h"
 #include "automation/vb_dates.h"
 #include "platform/file_output.h"
@@ -152,11 +151,11 @@ std::filesystem::path WriteJournalFile(const std::filesystem::path& folder, cons
 }
 
 JournalFileContents ReadJournalFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream.is_open()) {
-    automation::Raise(automation::vberr::kPathFileAccess, "Microsoft Outlook", "Cannot read \"" + file.string() + "\"");
+  std::string text;
+  if (const std::error_code error = automation::ReadRegularFile(file, text)) {
+    automation::Raise(automation::vberr::kPathFileAccess, "Microsoft Outlook",
+                      "Cannot read \"" + file.string() + "\": " + error.message());
   }
-  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   ComponentPtr calendar(icalparser_parse_string(text.c_str()));
   icalcomponent* journal =
       calendar ? icalcomponent_get_first_component(calendar.get(), ICAL_VJOURNAL_COMPONENT) : nullptr;

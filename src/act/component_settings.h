@@ -4,15 +4,18 @@
 // takes effect at the next verb.
 //
 // Format: one "key = value" per line. Blank lines and lines starting with
-// ";" or "#" are ignored; a "[section]" line is allowed and ignored. Keys
-// are matched without regard to letter case; blanks around keys and values
-// are trimmed, and a value may be put in double quotes to keep its own
-// blanks. A later line for the same key wins.
-//   VendorWebAddress    = www.korvane.example
-//   ExchangeMailboxName = Chris Morgan
+// ";" or "#" are ignored; a "[section]" line is allowed and ignored. After a
+// value, a ";" with a blank before it starts a comment, as is usual in ini
+// files ("a;b" keeps its ";"). Keys are matched without regard to letter
+// case; blanks around keys and values are trimmed, and a value may be put in
+// double quotes to keep its own blanks and any ";". A later line for the
+// same key wins.
+//   VendorWebAddress    = www.korvane.example   ; the vendor's site
+//   ExchangeMailboxName = "Sales ; North"
 // A missing file, or a missing or empty value, gives the default. A line
-// that is none of the above, an unknown key, or a file that cannot be read
-// raises error 5 whose description names the file (and the line).
+// that is none of the above, an unknown key, a quoted value without its
+// closing quote, or a file that cannot be read (also a FIFO or device at the
+// name) raises error 5 whose description names the file (and the line).
 #pragma once
 
 #include <filesystem>

@@ -42,13 +42,16 @@ class PivotSteps {
 }  // namespace
 
 std::string InsertPivotTable(actions::ProcedureArguments& arguments, const PivotTableFields& fields) {
-  const outside::ExcelApplication excel(arguments.oex.ToObject());
+  // `oex` is taken up anew in every step that uses it, so that an `oex` of
+  // Nothing fails inside a step, under the error handler, like any other
+  // failing call on it.
+  const auto excel = [&] { return outside::ExcelApplication(arguments.oex.ToObject()); };
   PivotSteps steps;
   outside::ExcelWorksheet sheet;
   int16_t index = 0;
   outside::ExcelPivotCache cache;
 
-  steps.Run([&] { sheet = excel.ActiveWorkbook().AddSheet(); });
+  steps.Run([&] { sheet = excel().ActiveWorkbook().AddSheet(); });
   steps.Run([&] { sheet.Activate(); });
   steps.Run([&] { index = sheet.Index(); });
   steps.Run([&] {
@@ -56,7 +59,7 @@ std::string InsertPivotTable(actions::ProcedureArguments& arguments, const Pivot
     sheet.SetName(automation::TruncateUtf16(name, kSheetNameLength));
   });
   const std::string connection = "ODBC;" + Globals().gDbName;
-  steps.Run([&] { cache = excel.ActiveWorkbook().AddPivotCache(outside::xl::kExternal); });
+  steps.Run([&] { cache = excel().ActiveWorkbook().AddPivotCache(outside::xl::kExternal); });
   steps.Run([&] { cache.SetConnection(connection); });
   steps.Run([&] { cache.SetCommandType(outside::xl::kCmdSql); });
   steps.Run([&] { cache.SetCommandText(fields.strSql.ToString()); });
@@ -76,7 +79,7 @@ std::string InsertPivotTable(actions::ProcedureArguments& arguments, const Pivot
       {fields.strRowfield2, outside::xl::kRowField, 2},
       {fields.strColfield, outside::xl::kColumnField, 1},
   };
-  auto pivot_table = [&] { return excel.ActiveSheet().PivotTables(kPivotTableName); };
+  auto pivot_table = [&] { return excel().ActiveSheet().PivotTables(kPivotTableName); };
   for (const Layout& row : layout) {
     // A field the look-up did not find leaves nothing to set: the next step
     // then fails with "object not set", which ends the layout.
@@ -92,7 +95,7 @@ std::string InsertPivotTable(actions::ProcedureArguments& arguments, const Pivot
 
   // The exit steps come under the rule too until a message has been shown:
   // then they run once more, and an error of theirs goes to the caller.
-  const auto exit_steps = [&] { excel.SetScreenUpdating(true); };
+  const auto exit_steps = [&] { excel().SetScreenUpdating(true); };
   if (!steps.Run(exit_steps)) exit_steps();
   return {};
 }

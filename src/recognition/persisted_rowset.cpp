@@ -1,9 +1,7 @@
 #include "recognition/persisted_rowset.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <pugixml.hpp>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "automation/error.h"
+#include "automation/regular_file.h"
 #include "recognition/list_file_encoding.h"
 
 namespace tw::recognition {
@@ -32,11 +31,6 @@ std::string CannotRead(const std::filesystem::path& path) {
   return "Cannot read the list file \"" + PathText(path) + "\": ";
 }
 
-std::string OsReason() {
-  const int error = errno;
-  return error != 0 ? std::generic_category().message(error) : "the file cannot be read";
-}
-
 // A buffer from pugixml's allocator, so the document can take it over and
 // parse it in place: a list file is then held in memory once, not thrice.
 struct PugiFree {
@@ -52,32 +46,34 @@ PugiBuffer AllocatePugiBuffer(size_t size) {
 
 // The file's text as UTF-8; `size` receives its length in bytes.
 PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
-  std::error_code status_error;
-  const std::filesystem::file_status status = std::filesystem::status(path, status_error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    Raise(vberr::kFileNotFound, kSource,
-          CannotRead(path) + "the file does not exist. Run \"tagwright init\" or copy the list into " +
-              PathText(path.parent_path()) + ".");
-  }
-  if (status.type() == std::filesystem::file_type::directory) {
-    Raise(vberr::kPathFileAccess, kSource,
-          CannotRead(path) + std::make_error_code(std::errc::is_a_directory).message() + ".");
-  }
-  errno = 0;
-  std::ifstream stream(path, std::ios::binary | std::ios::ate);
-  PugiBuffer bytes;
-  if (stream) {
-    const std::streamoff length = stream.tellg();
-    if (length >= 0) {
-      size = static_cast<size_t>(length);
-      bytes = AllocatePugiBuffer(size);
-      stream.seekg(0);
-      stream.read(bytes.get(), length);
-    } else {
-      stream.setstate(std::ios::failbit);
+  automation::RegularFileReader file;
+  if (const std::error_code error = file.Open(path)) {
+    if (error == std::errc::no_such_file_or_directory) {
+      Raise(vberr::kFileNotFound, kSource,
+            CannotRead(path) + "the file does not exist. Run \"tagwright init\" or copy the list into " +
+                PathText(path.parent_path()) + ".");
     }
+    Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + error.message() + ".");
   }
-  if (!stream) Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + OsReason() + ".");
+  // One byte more than the size, to see the end without growing the buffer.
+  size_t capacity = static_cast<size_t>(file.size()) + 1;
+  PugiBuffer bytes = AllocatePugiBuffer(capacity);
+  size = 0;
+  for (;;) {
+    if (size == capacity) {
+      // The file grew while it was read.
+      PugiBuffer larger = AllocatePugiBuffer(capacity * 2);
+      std::memcpy(larger.get(), bytes.get(), size);
+      bytes = std::move(larger);
+      capacity *= 2;
+    }
+    size_t got = 0;
+    if (const std::error_code error = file.Read(bytes.get() + size, capacity - size, got)) {
+      Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + error.message() + ".");
+    }
+    if (got == 0) break;
+    size += got;
+  }
 
   const std::string_view text(bytes.get(), size);
   if (IsValidUtf8(text)) return bytes;

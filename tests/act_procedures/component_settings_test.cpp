@@ -2,6 +2,7 @@
 #include "act/component_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "automation/error.h"
 #include "support/scratch_folder.h"
@@ -44,6 +45,15 @@ TEST_F(ComponentSettingsTest, ReadsKeysInAnyCaseAroundCommentsSectionsAndBlanks)
       {"an empty value gives the default", "VendorWebAddress =\n", "www.korvane.example", "Chris Morgan"},
       {"an equals sign inside the value", "VendorWebAddress = shop.example/?a=b\n", "shop.example/?a=b",
        "Chris Morgan"},
+      {"comments after values, as the README shows them",
+       "VendorWebAddress    = www.korvane.example   ; what \"Contact Web Site\" opens\n"
+       "ExchangeMailboxName = Chris Morgan\t; the mailbox\n",
+       "www.korvane.example", "Chris Morgan"},
+      {"a semicolon inside a value, or inside quotes, stays",
+       "VendorWebAddress = shop.example/a;b=c\nExchangeMailboxName = \"Sales ; North\"  ; the desk\n",
+       "shop.example/a;b=c", "Sales ; North"},
+      {"only a comment after the equals sign gives the default", "VendorWebAddress = ; none yet\n",
+       "www.korvane.example", "Chris Morgan"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,6 +71,8 @@ TEST_F(ComponentSettingsTest, AMalformedFileRaisesAnErrorNamingTheFileAndLine) {
       {"VendorWebAddress www.vendor.example\n", "line 1"},
       {"; ok\nVendorWebAdress = typo.example\n", "line 2"},
       {"= no key\n", "line 1"},
+      {"VendorWebAddress = \"never closed\n", "line 1"},
+      {"\nExchangeMailboxName = \"Sales\" Desk\n", "line 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -78,6 +90,13 @@ TEST_F(ComponentSettingsTest, AFileThatCannotBeReadIsNamed) {
   std::filesystem::create_directories(ComponentSettingsPath());
   const auto error = tw::testing::ErrorRaisedBy([] { VendorWebAddress(); });
   EXPECT_NE(error.description().find("cannot be read"), std::string::npos) << error.description();
+}
+
+TEST_F(ComponentSettingsTest, AFifoAtTheNameIsRefusedInsteadOfWaitedOn) {
+  ASSERT_EQ(::mkfifo(ComponentSettingsPath().c_str(), 0600), 0);
+  const auto error = tw::testing::ErrorRaisedBy([] { VendorWebAddress(); });
+  EXPECT_NE(error.description().find(ComponentSettingsPath().string()), std::string::npos) << error.description();
+  EXPECT_NE(error.description().find("FIFO"), std::string::npos) << error.description();
 }
 
 }  // namespace

@@ -101,8 +101,12 @@ class PivotTableTest : public ComponentThreadTest {
   // what it did.
   Variant InsertPivotTable(const PivotRequest& request, automation::ObjectRef oex = nullptr) {
     if (!oex) oex = platform::excel::RunningApplication();
+    return InsertPivotTableWith(request, Variant(oex));
+  }
+  // The same with `oex` as given, Nothing or Empty too.
+  Variant InsertPivotTableWith(const PivotRequest& request, Variant oex) {
     std::vector<Variant> values = {
-        Variant(int32_t{0}),         Variant("Excel.Application.10"), Variant(oex),
+        Variant(int32_t{0}),         Variant("Excel.Application.10"), std::move(oex),
         Variant::Nothing(),          Variant(request.text),           Variant(""),
         Variant(request.sql),        Variant(request.page_field),     Variant(request.row_field1),
         Variant(request.row_field2), Variant(request.column_field),   Variant(request.data_field)};
@@ -256,6 +260,70 @@ TEST_F(PivotTableTest, ARefusedQueryEndsInOneMessageAtTheFirstOrientation) {
     EXPECT_TRUE(excel->screen_updating());
     EXPECT_EQ(EventKinds().back(), "screen_updating") << "screen updating is the last step, after the message";
   });
+}
+
+// Excel's refusals are skipped without a message; the transcript keeps the
+// step and the driver's reason.
+TEST_F(PivotTableTest, RefusedStepsAreRecordedWithTheDriversMessage) {
+  InApartment([&] {
+    Globals().gDbName = source().DriverConnection();
+    ExcelWithWorkbook();
+    PivotRequest request;
+    request.sql = "SELECT * FROM no_such_table";
+    InsertPivotTable(request);
+    const auto refused = transcript().OfKind("pivot_step_refused");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0]->Find("step")->ToString(), "CreatePivotTable");
+    EXPECT_EQ(refused[0]->Find("sql")->ToString(), request.sql);
+    EXPECT_EQ(refused[0]->Find("connection")->ToString(), "ODBC;" + source().DriverConnection());
+    EXPECT_EQ(refused[0]->Find("number")->ToLong(), 1004);
+    EXPECT_NE(refused[0]->Find("reason")->ToString().find("no_such_table"), std::string::npos)
+        << refused[0]->Find("reason")->ToString();
+    // The first field look-up then finds no pivot table.
+    EXPECT_EQ(refused[1]->Find("step")->ToString(), "PivotTables");
+    EXPECT_EQ(refused[1]->Find("table")->ToString(), "PivotTable1");
+    EXPECT_EQ(refused[1]->Find("reason")->ToString(), "the sheet has no pivot table");
+  });
+  InApartment([&] {
+    Globals().gDbName = source().DriverConnection();
+    ExcelWithWorkbook();
+    PivotRequest request;
+    request.data_field = "no_such_field";
+    InsertPivotTable(request);
+    EXPECT_EQ(MessagePrompts(), Names{});
+    const auto refused = transcript().OfKind("pivot_step_refused");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0]->Find("field")->ToString(), "no_such_field");
+    EXPECT_NE(refused[0]->Find("reason")->ToString().find("region, product, customer, quarter, amount"),
+              std::string::npos)
+        << refused[0]->Find("reason")->ToString();
+  });
+  InApartment([&] {
+    Globals().gDbName = "DSN=x;";
+    ExcelWithWorkbook();
+    PivotRequest request;
+    request.sql = "";
+    InsertPivotTable(request);
+    const auto refused = transcript().OfKind("pivot_step_refused");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused[0]->Find("reason")->ToString(), "there is no SQL text");
+  });
+}
+
+// An automation client that passes no Excel: the first step fails with 91
+// under the handler, which shows it once and runs the exit step; the exit
+// step fails the same way and that error goes to the caller.
+TEST_F(PivotTableTest, WithoutExcelTheErrorIsShownOnceThenPassedOn) {
+  for (const Variant& oex : {Variant::Nothing(), Variant()}) {
+    InApartment([&] {
+      Globals().gDbName = source().DriverConnection();
+      const automation::AutomationError error = ErrorRaisedBy([&] { InsertPivotTableWith({}, oex); });
+      EXPECT_EQ(error.number(), automation::vberr::kObjectNotSet);
+      const Names prompts = MessagePrompts();
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_EQ(prompts[0].substr(0, 4), "91\r\n");
+    });
+  }
 }
 
 TEST_F(PivotTableTest, WithoutADatabaseNameTheConnectionIsBareAndRefused) {

@@ -1,4 +1,7 @@
 // The tagwright command as a newcomer uses it: init a home, then recognize.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +34,57 @@ TEST_F(TagwrightCommand, GlobalOptionsMayFollowTheCommandAndTextMayComeFromInput
                                       {"text", "link"}}));
   EXPECT_EQ(tags[1]["position"], 11);
   EXPECT_EQ(tags[1]["text"], "acme");
+}
+
+// Editors start UTF-8 files with a byte order mark; it is no part of the
+// text and must not move the positions.
+TEST_F(TagwrightCommand, AByteOrderMarkOnTheInputIsDropped) {
+  ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);
+  Result result = Run("--home " + Home() + " recognize", "\xEF\xBB\xBF" "acme and link");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "10\t4\tlink\n1\t4\tacme\n");
+}
+
+// Every tag goes out as it is committed: a text full of matches needs
+// memory in proportion to the text, not to a transcript of every tag.
+TEST_F(TagwrightCommand, ATextFullOfMatchesStreamsItsTags) {
+  ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);
+  constexpr int kRepeats = 250000;  // 1.25 MB of text, 250,000 tags
+  std::string text;
+  text.reserve(5 * kRepeats);
+  for (int i = 0; i < kRepeats; ++i) text += "link ";
+  Result result = Run("--home " + Home() + " recognize --json", text);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto tags = nlohmann::json::parse(result.out);
+  ASSERT_EQ(tags.size(), static_cast<size_t>(kRepeats));
+  EXPECT_EQ(tags.back()["position"], 5 * (kRepeats - 1) + 1);
+  EXPECT_EQ(tags.back()["text"], "link");
+#if !defined(__SANITIZE_ADDRESS__)
+  // The largest child this test started was the command. It needs some
+  // 35 MB; holding every tag as JSON before printing took over 150 MB.
+  rusage children{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss, 80 * 1024) << "kilobytes at most";
+#endif
+}
+
+// A list file that is a FIFO or a device would make the reader wait for
+// ever; it is refused with its name.
+TEST_F(TagwrightCommand, AListFileThatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);
+  const auto list = HomePath() / "Lists" / "AccountsTagKV.xml";
+  std::filesystem::remove(list);
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+  Result result = Run("--home " + Home() + " recognize acme");
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find(list.string()), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("FIFO"), std::string::npos) << result.err;
+
+  std::filesystem::remove(list);
+  std::filesystem::create_symlink("/dev/zero", list);
+  result = Run("--home " + Home() + " recognize acme");
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("a device"), std::string::npos) << result.err;
 }
 
 TEST_F(TagwrightCommand, InitKeepsListsAUserHasEdited) {

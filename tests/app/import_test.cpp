@@ -1,11 +1,14 @@
 // tagwright import from the command line: good rows land in a new ACT!
 // database the component can read, bad rows are refused with file and line,
 // and a file that cannot be matched leaves no database at all.
+#include <sys/stat.h>
+
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "command_runner.h"
+#include "sqlite_file.h"
 
 namespace {
 
@@ -18,6 +21,11 @@ class ImportCommand : public tw::testing::TagwrightRunner {
                                                         ShellQuote(Database().string()) + " " + files; }
   std::string File(const std::string& name, const std::string& text) {
     return ShellQuote(WriteFile(name, text).string());
+  }
+  std::string Fifo(const std::string& name) {
+    const auto path = scratch_.path() / name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return ShellQuote(path.string());
   }
 
   // The contacts the running ACT! program finds whose company begins with
@@ -99,6 +107,12 @@ TEST_F(ImportCommand, AFileThatCannotBeMatchedLeavesNoDatabase) {
        "known columns: record_id, note_date"},
       {"missing file", "--contacts " + ShellQuote((HomePath() / "absent.csv").string()), "cannot read"},
       {"quote never closed", "--contacts " + File("q.csv", "company\n\"Acme\n"), "never ends"},
+      // Latin-1, as an older spreadsheet saves it: "Müller" with a lone 0xFC.
+      {"not UTF-8", "--contacts " + File("latin1.csv", "company\r\nAcme\r\nM\xFCller\r\n"),
+       "latin1.csv:3: byte 0xFC is not UTF-8"},
+      {"UTF-16 without its byte order mark",
+       "--contacts " + File("nomark.csv", std::string("c\0o\0m\0p\0a\0n\0y\0\n\0", 16)), "nomark.csv:1: a NUL"},
+      {"a FIFO", "--contacts " + Fifo("pipe.csv"), "not a regular file"},
   };
   for (const auto& c : cases) {
     auto result = Run(Import(c.files));
@@ -153,6 +167,71 @@ TEST_F(ImportCommand, ProductsSalesNotesAndActivitiesReferToImportedRecords) {
   for (const auto& refusal : report["refusals"]) reasons += refusal["reason"].get<std::string>() + "\n";
   EXPECT_NE(reasons.find("record_id: 10 is already taken"), std::string::npos) << reasons;
   EXPECT_NE(reasons.find("product_id: 6 names no imported product"), std::string::npos) << reasons;
+}
+
+// Spreadsheets save "Unicode text" as UTF-16 with a byte order mark, in
+// either byte order; the import reads it as the same text.
+TEST_F(ImportCommand, Utf16FilesWithAByteOrderMarkImportAsText) {
+  const std::u16string text = u"company,contact\r\nM\u00FCller & S\u00F6hne,\u00C5sa\r\n";
+  for (const bool big_endian : {false, true}) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    auto result = Run(Import("--force --contacts " + File("utf16.csv", bytes)));
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto found = Lookup("M\xC3\xBCller");
+    EXPECT_EQ(found["matches"], 1) << (big_endian ? "big-endian" : "little-endian");
+    EXPECT_EQ(found["contacts"], "\xC3\x85sa");
+  }
+}
+
+// What ACT! cannot hold is refused with its line: whole numbers beyond its
+// 32-bit Longs, dates before the year 100.
+TEST_F(ImportCommand, ValuesBeyondWhatActStoresAreRefusedWithTheirLine) {
+  const std::string contacts = File("contacts.csv",
+                                    "record_id,company,create_date\n"
+                                    "2147483647,Max,2026-01-01\n"
+                                    "2147483648,Over,2026-01-01\n"
+                                    "99999999999999999999,Way over,2026-01-01\n"
+                                    ",Ancient,0099-12-31\n"
+                                    ",Oldest,0100-01-01\n");
+  const std::string sales = File("sales.csv", "contact_id,units\n2147483647,-2147483649\n");
+  auto result = Run("--json " + Import("--contacts " + contacts + " --sales " + sales));
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto report = nlohmann::json::parse(result.out);
+  std::map<int, std::string> contact_refusals, sale_refusals;
+  for (const auto& refusal : report["refusals"]) {
+    auto& into = refusal["file"].get<std::string>().ends_with("sales.csv") ? sale_refusals : contact_refusals;
+    into[refusal["line"].get<int>()] = refusal["reason"].get<std::string>();
+  }
+  EXPECT_EQ(contact_refusals.size(), 3u) << result.out;
+  EXPECT_NE(contact_refusals[3].find("record_id: \"2147483648\" is beyond what ACT! stores"), std::string::npos);
+  EXPECT_NE(contact_refusals[4].find("is beyond what ACT! stores"), std::string::npos) << contact_refusals[4];
+  EXPECT_NE(contact_refusals[5].find("create_date: \"0099-12-31\" is before the year 100"), std::string::npos)
+      << contact_refusals[5];
+  EXPECT_NE(sale_refusals[2].find("units: \"-2147483649\" is beyond what ACT! stores"), std::string::npos)
+      << sale_refusals[2];
+  EXPECT_EQ(Lookup("Max")["matches"], 1);
+  EXPECT_EQ(Lookup("Oldest")["matches"], 1);
+}
+
+// ACT! fills a sale's product name from its product when only the ID is
+// given; an imported sale reads the same in the reports.
+TEST_F(ImportCommand, ASaleNamingOnlyItsProductGetsTheProductsName) {
+  const std::string contacts = File("contacts.csv", "record_id,company\n1,Acme\n");
+  const std::string products = File("products.csv", "record_id,name\n5,Widget\n6,Gadget\n");
+  const std::string sales = File("sales.csv",
+                                 "record_id,contact_id,product_id,product\n"
+                                 "1,1,5,\n"
+                                 "2,1,6,Special gadget\n"
+                                 "3,1,,Loose item\n");
+  auto result = Run(Import("--contacts " + contacts + " --products " + products + " --sales " + sales));
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  tw::testing::SqliteFile database(Database());
+  EXPECT_EQ(database.Rows("SELECT record_id, product FROM sales ORDER BY record_id"),
+            (std::vector<std::string>{"1|Widget", "2|Special gadget", "3|Loose item"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tw::testing {
 
@@ -48,6 +49,24 @@ class SqliteFile {
       ADD_FAILURE() << sql << ": " << (message ? message : "failed");
     }
     free_(message);
+  }
+
+  // The rows `sql` gives, each row's columns joined by "|" (NULL as empty).
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    if (!database_) return rows;
+    auto collect = [](void* out, int count, char** values, char**) {
+      std::string row;
+      for (int i = 0; i < count; ++i) row += (i ? "|" : "") + std::string(values[i] ? values[i] : "");
+      static_cast<std::vector<std::string>*>(out)->push_back(row);
+      return 0;
+    };
+    char* message = nullptr;
+    if (exec_(database_, sql.c_str(), collect, &rows, &message) != 0) {
+      ADD_FAILURE() << sql << ": " << (message ? message : "failed");
+    }
+    free_(message);
+    return rows;
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -190,12 +191,14 @@ TEST_F(ListFilesTest, Windows1252BytesReadAsTheirCharacters) {
 
 enum class List { kAccount, kDatabase };
 
-// What lies at the read name: a file with `file_text`, a folder, or nothing.
+// What lies at the read name: a file with `file_text`, a folder, a FIFO, or
+// nothing.
 struct ReadFailure {
   const char* name;
   List list = List::kAccount;
   std::optional<std::string> file_text = std::nullopt;
   bool folder_in_the_way = false;
+  bool fifo_in_the_way = false;
   int32_t number = 0;
   std::vector<std::string> description_parts;
 };
@@ -209,6 +212,10 @@ TEST_P(ListFileReadFailureTest, RaisesTheRightNumberNamingTheFileAndTheFault) {
   const bool database = failure.list == List::kDatabase;
   const auto path = database ? DatabaseListReadPath(folder_.path()) : AccountListReadPath(folder_.path());
   if (failure.folder_in_the_way) std::filesystem::create_directories(path);
+  if (failure.fifo_in_the_way) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
   if (failure.file_text) WriteBytes(path, *failure.file_text);
 
   const automation::AutomationError error = ErrorRaisedBy([&] {
@@ -238,7 +245,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFailure{.name = "Unreadable",
                     .folder_in_the_way = true,
                     .number = vberr::kPathFileAccess,
-                    .description_parts = {std::make_error_code(std::errc::is_a_directory).message()}},
+                    .description_parts = {"a folder"}},
+        // Read without waiting for a writer that never comes.
+        ReadFailure{.name = "Fifo",
+                    .fifo_in_the_way = true,
+                    .number = vberr::kPathFileAccess,
+                    .description_parts = {"FIFO", "not a regular file"}},
+        ReadFailure{.name = "FifoAsDatabaseList",
+                    .list = List::kDatabase,
+                    .fifo_in_the_way = true,
+                    .number = vberr::kPathFileAccess,
+                    .description_parts = {"FIFO"}},
         ReadFailure{.name = "NotWellFormed",
                     .file_text = "<xml>\r\n<rs:data>\r\n  <z:row ACCOUNT_REF='a' / >\r\n</rs:data></xml>\r\n",
                     .number = vberr::kRowsetFormat,

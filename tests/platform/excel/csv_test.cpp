@@ -1,6 +1,7 @@
 #include "platform/excel/csv.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "automation/vb_dates.h"
 #include "platform/excel/cell_values.h"
@@ -80,6 +81,37 @@ TEST_F(CsvWorkbookTest, OpenFillsASheetNamedAfterTheFile) {
 TEST_F(CsvWorkbookTest, OpenOfAMissingFileRaises1004) {
   auto books = CallObject(App(), "Workbooks");
   EXPECT_EQ(ErrorNumberOf([&] { Call(books, "Open", {Variant((folder.path() / "none.csv").string())}); }), 1004);
+}
+
+// The same decoding as the import's: UTF-16 by its byte order mark, UTF-8
+// otherwise; other bytes, or something that is no regular file, are refused
+// with 1004 naming the file (and the line).
+TEST_F(CsvWorkbookTest, OpenDecodesUtf16AndRefusesWhatIsNotText) {
+  auto utf16 = folder.path() / "wide.csv";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : std::u16string(u"Name\r\nM\u00FCller\r\n")) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  WriteBytes(utf16, bytes);
+  CallObject(CallObject(App(), "Workbooks"), "Open", {Variant(utf16.string())});
+  EXPECT_EQ(Sheet()->CellValue(2, 1), Variant("M\xC3\xBCller"));
+
+  auto latin1 = folder.path() / "latin1.csv";
+  WriteBytes(latin1, "Name\r\nM\xFCller\r\n");
+  auto fifo = folder.path() / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path file;
+    std::string mentions;
+  } cases[] = {{latin1, "line 2: byte 0xFC is not UTF-8"}, {fifo, "FIFO"}};
+  for (const auto& c : cases) {
+    const auto error =
+        ErrorRaisedBy([&] { Call(CallObject(App(), "Workbooks"), "Open", {Variant(c.file.string())}); });
+    EXPECT_EQ(error.number(), 1004);
+    EXPECT_NE(error.description().find(c.file.string()), std::string::npos) << error.description();
+    EXPECT_NE(error.description().find(c.mentions), std::string::npos) << error.description();
+  }
 }
 
 TEST_F(CsvWorkbookTest, SaveAsCsvWritesTheActiveSheetAndReopensTheSame) {
