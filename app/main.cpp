@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "commands.h"
 #include "component_loader.h"
@@ -19,8 +20,9 @@ std::filesystem::path ResolveHome(const GlobalOptions& global) {
 
 namespace {
 
+// Errors quote database names and dialog input: a password in them is masked.
 int ReportError(const std::string& what) {
-  std::cerr << "tagwright: " << what << "\n";
+  std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "\n";
   return 1;
 }
 
