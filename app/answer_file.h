@@ -13,8 +13,10 @@
 //   }
 //
 // A step is [action, control, value]; actions: type, pick, check, uncheck,
-// date, click, node, escape, close. A control of an array is written with
-// its index, as "lblStep3(2)".
+// date, click, node, escape, close. type, pick, date and node take a value;
+// escape and close take no control. A control of an array is written with
+// its index, as "lblStep3(2)". Forms are the component's: frmODBCLogon,
+// Form1, Dialog.
 #pragma once
 
 #include <filesystem>
@@ -23,8 +25,11 @@
 
 namespace tw::app {
 
-// Queues the file's answers. Throws std::runtime_error naming the file and
-// what is wrong in it.
+// Queues the file's answers. Throws std::runtime_error naming the file, the
+// entry ("forms[0].steps[2]", or the line and column of a JSON fault) and
+// what is allowed there, for anything else: unknown members, forms,
+// actions, buttons, or steps of the wrong shape. The error never quotes a
+// step's values or the text where the JSON broke (a password may be there).
 void LoadAnswerFile(const std::filesystem::path& file, automation::ScriptedUserInterface& ui);
 
 }  // namespace tw::app

@@ -11,7 +11,6 @@
 #include "host_session.h"
 #include "office_host.h"
 #include "recognition/list_files.h"
-#include "recognition/list_value_escaping.h"
 #include "transcript_output.h"
 
 namespace tw::app {
@@ -134,13 +133,11 @@ int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
   nlohmann::ordered_json by_reference = nlohmann::ordered_json::object();
   for (size_t i = 0; i < names.size(); ++i) {
     if (values[i].IsObject()) continue;
-    // A connection string never shows its password.
-    by_reference[names[i]] =
-        values[i].IsString() ? nlohmann::ordered_json(recognition::RemovePassword(values[i].StringRef())) : ToJson(values[i]);
+    by_reference[names[i]] = ToJson(values[i]);  // a connection string shows no password
   }
   extra["arguments"] = by_reference;
   session.PrintTranscript(extra);
-  if (!global.json) std::cout << "result: " << ToJson(result).dump() << "\n";
+  if (!global.json) std::cout << "result: " << DumpJson(ToJson(result)) << "\n";
   return 0;
 }
 

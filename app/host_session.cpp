@@ -36,8 +36,9 @@ void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
   const automation::Transcript& transcript = automation::Apartment::Current().transcript();
   if (global_.json) {
     nlohmann::ordered_json out = extra;
+    MaskConnectionSecretsIn(out);  // results, errors and arguments quote connection strings
     out["events"] = TranscriptToJson(transcript)["events"];
-    std::cout << out.dump(2) << "\n";
+    std::cout << DumpJson(out, 2) << "\n";
     return;
   }
   app::PrintTranscript(transcript, std::cout);

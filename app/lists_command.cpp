@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "automation/apartment.h"
+#include "automation/connection_secrets.h"
 #include "commands.h"
 #include "host_session.h"
 #include "recognition/list_files.h"
@@ -50,8 +51,8 @@ int RunListsSetDatabase(const GlobalOptions& global, const std::string& database
   std::filesystem::create_directories(list.parent_path());
   recognition::WriteListFile(list, database);
   std::cout << "written  " << list.string() << "\n";
-  if (database.find("PWD=") != std::string::npos || database.find("pwd=") != std::string::npos) {
-    std::cout << "note: list files never hold a password; the PWD value was left out\n";
+  if (automation::HoldsConnectionSecret(database)) {
+    std::cout << "note: list files never hold a password; the password in the connection string was left out\n";
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "commands.h"
 #include "component_loader.h"
@@ -21,9 +22,16 @@ std::filesystem::path ResolveHome(const GlobalOptions& global) {
 
 namespace {
 
-// Writes without building a new string, so it works also when memory ran out.
+// Errors quote database names and dialog input: a password in them is
+// masked. Out of memory, a fixed text stands in, since masking needs memory.
 int ReportError(std::string_view what) {
-  std::cerr << "tagwright: " << what << "\n";
+  try {
+    std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "
+";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tagwright: out of memory; the run was stopped
+";
+  }
   return 1;
 }
 

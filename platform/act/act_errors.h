@@ -1,5 +1,5 @@
-// How the ACT! stand-in reports failures to its automation callers, and the
-// masking that keeps passwords out of every text it shows.
+// How the ACT! stand-in reports failures to its automation callers. Texts
+// that quote a database name show it through MaskConnectionSecrets.
 #pragma once
 
 #include <string>
@@ -18,9 +18,5 @@ inline constexpr const char* kErrorSource = "ACTOLE";
 // Raises 5 (invalid procedure call or argument): a member called in a way
 // this ACT! does not offer.
 [[noreturn]] void RaiseInvalidCall(std::string description);
-
-// `text` with the value of every PWD= or PASSWORD= key (any letter case) of
-// a connection string replaced by "***", up to the next ";".
-std::string MaskPasswords(std::string_view text);
 
 }  // namespace tw::platform::act

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "automation/connection_secrets.h"
 #include "platform/act/act_errors.h"
 #include "platform/act/act_schema.h"
 #include "platform/act/storage_errors.h"
@@ -40,7 +41,7 @@ std::shared_ptr<DatabaseSession> DatabaseSession::Open(std::string_view name) {
     RaiseDatabaseError("No ACT! database was named: ACT! needs the path of a database file (.dbf)" +
                        std::string(kCreateHint));
   }
-  const std::string shown = MaskPasswords(name);
+  const std::string shown = automation::MaskConnectionSecrets(name);
   if (IsConnectionString(name)) {
     RaiseDatabaseError("ACT! needs a database file (.dbf), not the connection string \"" + shown +
                        "\"; choose an ACT! database in the connection dialog or create one with "

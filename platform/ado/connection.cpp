@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "automation/apartment.h"
+#include "automation/connection_secrets.h"
 #include "platform/ado/ado_errors.h"
 #include "platform/ado/mail_store.h"
 
@@ -35,7 +36,8 @@ void Connection::Open(const std::string& connection_string) {
   const std::string provider = named_provider ? *named_provider : provider_;
   if (!IsJetProvider(provider)) {
     RaiseAdo(aderr::kProviderNotFound, kConnectionSource,
-             "Provider cannot be found. It may not be properly installed. ('" + provider +
+             "Provider cannot be found. It may not be properly installed. ('" +
+                 automation::MaskConnectionSecrets(provider) +
                  "': this ADO offers Microsoft.Jet.OLEDB.4.0 with its Exchange driver only.)");
   }
   ExchangeSource source = ParseExchangeSource(text);

@@ -1,5 +1,6 @@
 #include "platform/ado/exchange_source.h"
 
+#include "automation/connection_secrets.h"
 #include "platform/ado/ado_errors.h"
 
 namespace tw::platform::ado {
@@ -126,7 +127,7 @@ ExchangeSource ParseExchangeSource(std::string_view connection_string) {
   }
   const size_t bar = level->find('|');
   if (bar == std::string::npos) {
-    RaiseJet("MAPILEVEL=" + *level + " has no \"|\" after the message store's name (MAPILEVEL=Mailbox - <name>|;)");
+    RaiseJet("MAPILEVEL=" + automation::MaskConnectionSecrets(*level) + " has no \"|\" after the message store's name (MAPILEVEL=Mailbox - <name>|;)");
   }
   source.store = Trimmed(std::string_view(*level).substr(0, bar));
   source.mailbox_owner = source.store.rfind(kMailboxStorePrefix, 0) == 0

@@ -4,8 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cctype>
-
+#include "automation/connection_secrets.h"
 #include "automation/vb_dates.h"
 #include "platform/excel/excel_error.h"
 
@@ -14,59 +13,6 @@ namespace tw::platform::excel {
 using automation::Variant;
 
 namespace {
-
-struct Attribute {
-  size_t key_begin, key_end, value_begin, value_end;
-};
-
-std::string Upper(std::string_view text) {
-  std::string upper;
-  for (char c : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
-// The key=value attributes of a connection string; braced values may hold ';'.
-std::vector<Attribute> Attributes(std::string_view text) {
-  std::vector<Attribute> found;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t equals = text.find('=', i);
-    size_t semicolon = text.find(';', i);
-    if (equals == std::string_view::npos) break;
-    if (semicolon != std::string_view::npos && semicolon < equals) {
-      i = semicolon + 1;
-      continue;
-    }
-    Attribute attribute{i, equals, equals + 1, 0};
-    while (attribute.key_begin < equals && text[attribute.key_begin] == ' ') ++attribute.key_begin;
-    while (attribute.key_end > attribute.key_begin && text[attribute.key_end - 1] == ' ') --attribute.key_end;
-    size_t end = attribute.value_begin;
-    while (end < text.size() && text[end] == ' ') ++end;
-    attribute.value_begin = end;
-    if (end < text.size() && text[end] == '{') {
-      for (++end; end < text.size(); ++end) {
-        if (text[end] != '}') continue;
-        if (end + 1 < text.size() && text[end + 1] == '}') {
-          ++end;
-          continue;
-        }
-        ++end;
-        break;
-      }
-    } else {
-      end = std::min(text.find(';', end), text.size());
-    }
-    attribute.value_end = end;
-    found.push_back(attribute);
-    i = end;
-  }
-  return found;
-}
-
-bool IsPasswordKey(std::string_view key) {
-  std::string upper = Upper(key);
-  return upper == "PWD" || upper == "PASSWORD";
-}
 
 std::string Diagnostics(SQLSMALLINT handle_type, SQLHANDLE handle) {
   std::string text;
@@ -227,26 +173,15 @@ QueryResult RunOdbcQuery(std::string_view connection, std::string_view sql) {
   return query.Run(sql);
 }
 
-std::string MaskPasswords(std::string_view text) {
-  std::string masked;
-  size_t copied = 0;
-  for (const Attribute& attribute : Attributes(text)) {
-    if (!IsPasswordKey(text.substr(attribute.key_begin, attribute.key_end - attribute.key_begin))) continue;
-    masked.append(text.substr(copied, attribute.value_begin - copied));
-    masked += "***";
-    copied = attribute.value_end;
-  }
-  masked.append(text.substr(copied));
-  return masked;
-}
-
 std::string MaskPasswords(std::string_view text, std::string_view connection) {
-  std::string masked = MaskPasswords(text);
-  for (const Attribute& attribute : Attributes(connection)) {
-    if (!IsPasswordKey(connection.substr(attribute.key_begin, attribute.key_end - attribute.key_begin))) continue;
-    std::string secret(connection.substr(attribute.value_begin, attribute.value_end - attribute.value_begin));
-    if (secret.size() >= 2 && secret.front() == '{' && secret.back() == '}')
-      secret = secret.substr(1, secret.size() - 2);
+  std::string masked = automation::MaskConnectionSecrets(text);
+  for (const automation::SecretSpan& span : automation::FindConnectionSecrets(connection)) {
+    std::string_view secret = connection.substr(span.begin, span.end - span.begin);
+    while (!secret.empty() && (secret.front() == ' ' || secret.front() == '\t')) secret.remove_prefix(1);
+    if (!secret.empty() && secret.front() == '{') {
+      secret.remove_prefix(1);
+      if (!secret.empty() && secret.back() == '}') secret.remove_suffix(1);
+    }
     if (secret.size() < 3) continue;
     for (size_t at = masked.find(secret); at != std::string::npos; at = masked.find(secret, at + 3)) {
       masked.replace(at, secret.size(), "***");

@@ -25,13 +25,10 @@ struct QueryResult {
 // from any thread; each call has its own environment and connection.
 QueryResult RunOdbcQuery(std::string_view connection, std::string_view sql);
 
-// The text with the value of every PWD= and PASSWORD= attribute (any letter
-// case, braced values too) replaced by "***".
-std::string MaskPasswords(std::string_view text);
-
-// MaskPasswords of `text`, and besides every literal occurrence in it of a
-// password that `connection` carries (when at least 3 characters long, so
-// short ones do not mangle the text).
+// `text` with its connection-string passwords masked (MaskConnectionSecrets),
+// and besides every literal occurrence in it of a password that
+// `connection` carries (when at least 3 characters long, so short ones do
+// not mangle the text): drivers may echo a password without its key.
 std::string MaskPasswords(std::string_view text, std::string_view connection);
 
 }  // namespace tw::platform::excel

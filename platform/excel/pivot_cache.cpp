@@ -1,5 +1,6 @@
 #include "platform/excel/pivot_cache.h"
 
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/unicode.h"
 #include "platform/excel/excel_error.h"
@@ -98,7 +99,7 @@ std::shared_ptr<PivotTable> PivotCache::Create(const Variant& destination, std::
   auto& event = RecordSheetEvent("pivot_table_created", *sheet);
   event.fields.emplace_back("name", Variant(name));
   event.fields.emplace_back("destination", Variant(FormatAddress(anchor)));
-  event.fields.emplace_back("connection", Variant(MaskPasswords(connection_)));
+  event.fields.emplace_back("connection", Variant(automation::MaskConnectionSecrets(connection_)));
   event.fields.emplace_back("sql", Variant(MaskPasswords(command_text_, odbc_connection)));
   event.fields.emplace_back("rows", Variant(record_count_));
   event.fields.emplace_back("fields", Variant(static_cast<int32_t>(result->columns.size())));

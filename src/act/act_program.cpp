@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "automation/apartment.h"
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/vb_conversions.h"
 #include "component_globals.h"
 #include "outside/act.h"
-#include "recognition/list_value_escaping.h"
 
 namespace tw::act {
 
@@ -40,7 +40,7 @@ void WaitUntilOpen(const outside::ActApplication& app, const Variant& database) 
     if (std::chrono::steady_clock::now() >= deadline) {
       // An empty value asks for ACT!'s own current database, whose name only
       // ACT! knows; a connection string is named without its password.
-      const std::string name = database.IsString() ? recognition::RemovePassword(database.StringRef()) : "";
+      const std::string name = database.IsString() ? automation::MaskConnectionSecrets(database.StringRef()) : "";
       const std::string what = name.empty() ? "its current database" : "the database \"" + name + "\"";
       automation::Raise(automation::vberr::kAutomationError, "ACTOLE.APPOBJECT",
                         "ACT! did not open " + what + " within " +

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/form.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr const char* kSource = "Tagwright";
 
 std::string DescribeBox(std::string_view prompt, int32_t style, std::string_view title) {
-  std::string text = "the message box \"" + std::string(prompt) + "\" (buttons " + ButtonListText(style);
-  if (!title.empty()) text += ", title \"" + std::string(title) + "\"";
+  std::string text = "the message box \"" + MaskConnectionSecrets(prompt) + "\" (buttons " + ButtonListText(style);
+  if (!title.empty()) text += ", title \"" + MaskConnectionSecrets(title) + "\"";
   return text + ")";
 }
 

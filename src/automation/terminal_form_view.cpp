@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "automation/connection_secrets.h"
 #include "automation/vb_dates.h"
 
 namespace tw::automation {
@@ -17,7 +18,9 @@ std::string Masked(const Control& box) {
   return shown;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A box's text as shown; a connection string typed into a plain box shows
+// its password as "***".
+std::string Quoted(std::string_view text) { return "\"" + MaskConnectionSecrets(text) + "\""; }
 
 void RenderTree(const Control& tree, std::string& out) {
   int number = 0;

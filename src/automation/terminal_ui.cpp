@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/form.h"
 #include "automation/terminal_form_session.h"
@@ -56,8 +57,8 @@ MsgBoxResult TerminalUserInterface::MessageBox(std::string_view prompt, int32_t 
   const std::vector<MsgBoxResult> buttons = ButtonsOf(style);
   std::ostream& out = io_.out();
   out << '\n';
-  if (!title.empty()) out << "[" << title << "]\n";
-  out << prompt << '\n';
+  if (!title.empty()) out << "[" << MaskConnectionSecrets(title) << "]\n";
+  out << MaskConnectionSecrets(prompt) << '\n';
   std::string line;
   if (buttons.size() == 1) {
     out << "[" << ButtonName(buttons.front()) << "] Press Enter: ";
@@ -82,7 +83,8 @@ MsgBoxResult TerminalUserInterface::MessageBox(std::string_view prompt, int32_t 
       }
       recorder_.RecordMessageBox(prompt, style, title, std::nullopt);
       Raise(vberr::kInvalidProcedureCall, "Tagwright",
-            "The input ended at the message box \"" + std::string(prompt) + "\", which has no Cancel button");
+            "The input ended at the message box \"" + MaskConnectionSecrets(prompt) +
+                "\", which has no Cancel button");
     }
     const std::string_view answer = Trim(line);
     const std::optional<MsgBoxResult> chosen = answer.empty() ? default_button : ChosenButton(answer, buttons);

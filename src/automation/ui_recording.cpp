@@ -1,6 +1,7 @@
 #include "automation/ui_recording.h"
 
 #include "automation/apartment.h"
+#include "automation/connection_secrets.h"
 #include "automation/form.h"
 #include "automation/vb_dates.h"
 
@@ -11,8 +12,9 @@ constexpr const char* kHiddenText = "(hidden)";
 
 std::optional<Variant> RecordedValue(const Control& control) {
   switch (control.kind) {
-    case ControlKind::kTextBox: return Variant(control.masked() ? std::string(kHiddenText) : control.text);
-    case ControlKind::kComboBox: return Variant(control.text);
+    case ControlKind::kTextBox:
+      return Variant(control.masked() ? std::string(kHiddenText) : MaskConnectionSecrets(control.text));
+    case ControlKind::kComboBox: return Variant(MaskConnectionSecrets(control.text));
     case ControlKind::kCheckBox:
       return Variant(static_cast<int32_t>(control.value.IsNumeric() ? control.value.ToLong() : 0));
     case ControlKind::kDatePicker:
@@ -36,9 +38,9 @@ std::string ButtonListText(int32_t style) {
 void UiRecorder::RecordMessageBox(std::string_view prompt, int32_t style, std::string_view title,
                                   std::optional<MsgBoxResult> answer) {
   TranscriptEvent& event = Apartment::Current().transcript().Add("message_box");
-  event.fields.emplace_back("prompt", Variant(prompt));
+  event.fields.emplace_back("prompt", Variant(MaskConnectionSecrets(prompt)));
   event.fields.emplace_back("buttons", Variant(ButtonListText(style)));
-  event.fields.emplace_back("title", Variant(title));
+  event.fields.emplace_back("title", Variant(MaskConnectionSecrets(title)));
   if (answer) event.fields.emplace_back("answer", Variant(ButtonName(*answer)));
 }
 
@@ -58,14 +60,15 @@ void UiRecorder::RecordForm(const Form& form, bool modal) {
 
 void UiRecorder::RecordOpenFile(const OpenFileRequest& request, const std::optional<std::string>& answer) {
   TranscriptEvent& event = Apartment::Current().transcript().Add("open_file");
-  event.fields.emplace_back("title", Variant(request.title));
-  event.fields.emplace_back("filter", Variant(request.filter));
-  if (answer) event.fields.emplace_back("answer", Variant(*answer));
+  event.fields.emplace_back("title", Variant(MaskConnectionSecrets(request.title)));
+  event.fields.emplace_back("filter", Variant(MaskConnectionSecrets(request.filter)));
+  if (answer) event.fields.emplace_back("answer", Variant(MaskConnectionSecrets(*answer)));
 }
 
 void UiRecorder::RecordClipboard(std::string_view text) {
   clipboard_text_ = std::string(text);
-  Apartment::Current().transcript().Add("clipboard").fields.emplace_back("text", Variant(text));
+  Apartment::Current().transcript().Add("clipboard").fields.emplace_back("text",
+                                                                        Variant(MaskConnectionSecrets(text)));
 }
 
 void UiRecorder::RecordMousePointer(MousePointer pointer) {

@@ -1,7 +1,9 @@
 // What a user interface shows, recorded into the calling thread's transcript
 // the same way by every implementation, so a run's transcript does not depend
 // on whether a script or a person answered. Secrets never enter it: a masked
-// text box is recorded as "(hidden)" whatever it holds.
+// text box is recorded as "(hidden)" whatever it holds, and every recorded
+// text shows a connection string's password as "***" (MaskConnectionSecrets),
+// also one typed into a plain box such as the connection dialog's database.
 #pragma once
 
 #include <cstdint>

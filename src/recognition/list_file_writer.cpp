@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "automation/connection_secrets.h"
 #include "recognition/list_files.h"
 #include "recognition/list_value_escaping.h"
 
@@ -64,7 +65,7 @@ std::string AccountRowLine(const AccountRow& row) {
 
 std::string DatabaseRowLine(std::string_view database_name) {
   std::string line = "<z:row ACCOUNT_REF='ABC' odbc_name='";
-  line.append(EscapeDatabaseName(RemovePassword(database_name))).append("'/>");
+  line.append(EscapeDatabaseName(automation::RemoveConnectionSecrets(database_name))).append("'/>");
   return line;
 }
 

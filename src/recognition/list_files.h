@@ -50,7 +50,7 @@ enum class ListKind { kAccounts, kDatabase };
 // lines. Writers that stream rows build the file from these.
 std::span<const std::string_view> ListFileHead(ListKind kind);
 std::string AccountRowLine(const AccountRow& row);
-// The database list's one row, with any ODBC password left out.
+// The database list's one row, with any password left out.
 std::string DatabaseRowLine(std::string_view database_name);
 std::span<const std::string_view> ListFileTail();
 
@@ -62,7 +62,7 @@ void WriteListFile(const std::filesystem::path& written_name, std::span<const Ac
                    system::FileSystem& file_system = system::DefaultFileSystem());
 
 // Writes the database list at `written_name`, its one row holding
-// `database_name` with any ODBC password left out (RemovePassword) and
+// `database_name` with any password left out (RemoveConnectionSecrets) and
 // escaped as EscapeDatabaseName says. Fails as the account list overload.
 void WriteListFile(const std::filesystem::path& written_name, std::string_view database_name,
                    system::FileSystem& file_system = system::DefaultFileSystem());

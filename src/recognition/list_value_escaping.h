@@ -23,14 +23,4 @@ std::string EscapeAccountValue(std::string_view utf8);
 // EscapeAccountValue; everything else is written unchanged.
 std::string EscapeDatabaseName(std::string_view utf8);
 
-// An ODBC connection string with the value of every PWD key left out, so a
-// list file never holds a password. A key is PWD when its name, without the
-// blanks around it and without regard to case, is PWD; keys start the text or
-// follow a ";". The key keeps its own spelling and "=", and loses everything
-// up to the next ";" (kept) or the end; a braced value ("{a;b}", in which
-// "}}" stands for "}") is removed through its closing brace. Text inside
-// another key's braced value is never taken for a key; every other key is
-// returned unchanged, and so is text that is not a connection string.
-std::string RemovePassword(std::string_view connection_string);
-
 }  // namespace tw::recognition

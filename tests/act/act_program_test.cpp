@@ -236,7 +236,7 @@ TEST_F(ActProgramTest, TimeoutErrorNeverShowsThePasswordOfAConnectionString) {
     SetActOpenTimeout(20ms);
     const automation::AutomationError error =
         testing::ErrorRaisedBy([&] { LookUp("Acme", "DSN=Act;UID=clerk;PWD=topsecret;"); });
-    EXPECT_NE(error.description().find("\"DSN=Act;UID=clerk;PWD=;\""), std::string::npos) << error.description();
+    EXPECT_NE(error.description().find("\"DSN=Act;UID=clerk;PWD=***;\""), std::string::npos) << error.description();
     EXPECT_EQ(error.description().find("topsecret"), std::string::npos) << error.description();
   });
 }

@@ -13,6 +13,7 @@
 #include "automation/error.h"
 #include "recognition/persisted_rowset.h"
 #include "support/scratch_folder.h"
+#include "support/secret_spellings.h"
 
 namespace tw::recognition {
 namespace {
@@ -126,6 +127,19 @@ TEST_F(ListFilesTest, WrittenDatabaseListMatchesTheStoredLayoutWithoutThePasswor
 
   EXPECT_EQ(ReadBytes(path),
             ListFile(DatabaseHead(), {"<z:row ACCOUNT_REF='ABC' odbc_name='DSN=R&amp;D;UID=clerk;PWD=;'/>"}));
+}
+
+TEST_F(ListFilesTest, NoSpellingOfAPasswordReachesTheDatabaseList) {
+  for (const std::string& name : tw::testing::SpelledSecretConnectionStrings()) {
+    ASSERT_FALSE(tw::testing::ShowsSecret(DatabaseRowLine(name))) << name << "\n" << DatabaseRowLine(name);
+  }
+  const auto path = DatabaseListWrittenPath(folder_.path());
+  std::filesystem::create_directories(path.parent_path());
+  for (const char* name : {"DSN=x;Pwd = s3cr", "DSN=x;\tPWD=s3cr", "PWD={s3cr;XyZ9}", "Driver={x;PWD=s3cr;",
+                           "DSN=x;Password=s3cr"}) {
+    WriteListFile(path, name);
+    EXPECT_FALSE(tw::testing::ShowsSecret(ReadBytes(path))) << name;
+  }
 }
 
 TEST_F(ListFilesTest, AccountTermsFollowDocumentOrderLowerCasedWithColumnNamesInAnyCase) {

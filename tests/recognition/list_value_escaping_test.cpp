@@ -51,29 +51,5 @@ TEST(EscapeDatabaseName, EscapesOnlyWhatXmlNeedsAndKeepsTheRest) {
   }
 }
 
-TEST(RemovePassword, LeavesOutEveryPasswordValueAndNothingElse) {
-  const Case cases[] = {
-      {"DSN=Sales;UID=clerk;pwd=secret;Database=x;", "DSN=Sales;UID=clerk;pwd=;Database=x;"},
-      {"Driver=Line50 FC ;Server=Srv1;UID=clerk;Pwd =secret;",
-       "Driver=Line50 FC ;Server=Srv1;UID=clerk;Pwd =;"},
-      {"UID=a;PWD={se;cr}}et};Database=d;", "UID=a;PWD=;Database=d;"},  // braced, with ";" and "}}"
-      {"UID=a;PWD= {x;y}", "UID=a;PWD="},                               // braced after a blank, at the end
-      {"PWD=secret;UID=a;", "PWD=;UID=a;"},                             // at the start
-      {" PwD =secret", " PwD ="},                                       // leading blank, no closing ";"
-      {"XPWD=keep;UID=a;", "XPWD=keep;UID=a;"},                         // not the key PWD
-      {"UID=PWD=x;", "UID=PWD=x;"},                                     // PWD= inside a value
-      {"PWD=one;UID=a;PWD=two;", "PWD=;UID=a;PWD=;"},                   // the key twice
-      {"UID=a;PWD=;", "UID=a;PWD=;"},                                   // already empty
-      {"Database={x;PWD=y};UID=a", "Database={x;PWD=y};UID=a"},         // inside another braced value
-      {"UID=a;PWD={unclosed;UID=b", "UID=a;PWD="},                      // unclosed brace runs to the end
-      {"C:\\Act\\Sales.dbf", "C:\\Act\\Sales.dbf"},                     // not a connection string
-      {";;PWD=x;;", ";;PWD=;;"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RemovePassword(c.input), c.expected) << "input: " << c.input;
-  }
-}
-
 }  // namespace
 }  // namespace tw::recognition

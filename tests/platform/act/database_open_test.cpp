@@ -6,6 +6,7 @@
 #include "platform/act/password_hash.h"
 #include "platform/act/sqlite_connection.h"
 #include "platform/act/act_fixture.h"
+#include "support/secret_spellings.h"
 
 namespace tw::platform::act {
 namespace {
@@ -62,16 +63,11 @@ TEST_F(ActDatabaseOpenTest, NamesThatAreNoActDatabaseRaiseSayingWhatToDo) {
   EXPECT_TRUE(transcript().OfKind("act_open").empty());
 }
 
-TEST(ActMaskPasswordsTest, MasksEveryPasswordValueAndNothingElse) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"DSN=Sales;UID=sa;PWD=secret", "DSN=Sales;UID=sa;PWD=***"},
-      {"PWD=first;DSN=x;Password=second;", "PWD=***;DSN=x;Password=***;"},
-      {"DSN=x; pwd=with blanks ;UID=u", "DSN=x; pwd=***;UID=u"},
-      {"DSN=x;UPWD=notakey", "DSN=x;UPWD=notakey"},
-      {"/home/me/Demo.dbf", "/home/me/Demo.dbf"},
-      {"PWD=", "PWD=***"},
-  };
-  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskPasswords(text), masked) << text;
+TEST_F(ActDatabaseOpenTest, NoSpellingOfAPasswordShowsInTheError) {
+  for (const std::string& name : tw::testing::SpelledSecretConnectionStrings()) {
+    const automation::AutomationError error = ErrorRaisedBy([&] { OpenDatabase(name); });
+    ASSERT_FALSE(tw::testing::ShowsSecret(error.description())) << name << "\n" << error.description();
+  }
 }
 
 TEST_F(ActDatabaseOpenTest, OpenIsOpenCloseAndTheSetsOfAClosedDatabase) {

@@ -4,24 +4,21 @@
 
 #include "platform/odbc_test_source.h"
 #include "support/scratch_folder.h"
+#include "support/secret_spellings.h"
 
 namespace tw::platform::excel {
 namespace {
 
 using automation::Variant;
 
-TEST(MaskPasswordsTest, HidesEveryPasswordAttribute) {
-  EXPECT_EQ(MaskPasswords("ODBC;DSN=Sales;UID=ann;PWD=sekrit;"), "ODBC;DSN=Sales;UID=ann;PWD=***;");
-  EXPECT_EQ(MaskPasswords("DSN=Sales;pwd=sekrit"), "DSN=Sales;pwd=***");
-  EXPECT_EQ(MaskPasswords("DSN=Sales; Password = {se;cr}}et};UID=ann"), "DSN=Sales; Password = ***;UID=ann");
-  EXPECT_EQ(MaskPasswords("DSN=Sales;UID=ann"), "DSN=Sales;UID=ann");
-  EXPECT_EQ(MaskPasswords("no attributes here"), "no attributes here");
-  EXPECT_EQ(MaskPasswords("UID=ann;PWD=a;PWD=b"), "UID=ann;PWD=***;PWD=***");
-}
-
 TEST(MaskPasswordsTest, HidesTheConnectionsPasswordWhereverItAppears) {
   EXPECT_EQ(MaskPasswords("login failed for sekrit42 at host", "DSN=x;PWD=sekrit42"), "login failed for *** at host");
+  EXPECT_EQ(MaskPasswords("login failed for se;cr", "DSN=x;PWD= {se;cr}"), "login failed for ***");
   EXPECT_EQ(MaskPasswords("a b c", "DSN=x;PWD=b"), "a b c") << "too short to hide in free text";
+  for (const std::string& connection : tw::testing::SpelledSecretConnectionStrings()) {
+    const std::string diagnostics = "[unixODBC] cannot connect with " + connection + " for user ann";
+    ASSERT_FALSE(tw::testing::ShowsSecret(MaskPasswords(diagnostics, connection))) << connection;
+  }
 }
 
 TEST(RunOdbcQueryTest, GivesNumbersTextDatesAndNullsTheirTypes) {
