@@ -88,8 +88,9 @@ int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
   std::map<std::string, Variant> given;
   for (const std::string& argument : options.arguments) {
     auto [name, value] = ParseArgument(argument);
-    const auto known = std::find_if(parameters->begin(), parameters->end(),
-                                    [&](const std::string& p) { return automation::SameName(p, name); });
+    const auto known = std::find_if(parameters->begin(), parameters->end(), [&wanted = name](const std::string& p) {
+      return automation::SameName(p, wanted);
+    });
     if (known == parameters->end()) {
       throw std::runtime_error(options.method + " has no parameter \"" + name + "\"");
     }

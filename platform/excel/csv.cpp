@@ -51,8 +51,10 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
 
 namespace {
 
+// A value that starts with a byte order mark is quoted too: bare at the start
+// of the text, a reader would take the mark for the file's own and drop it.
 void AppendField(std::string& out, const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) {
+  if (value.find_first_of(",\"\r\n") == std::string::npos && !value.starts_with("\xEF\xBB\xBF")) {
     out += value;
     return;
   }

@@ -99,9 +99,8 @@ TEST_F(WordTest, CellsOutsideTheTableAndBadSizesRaiseWordsErrors) {
   word_->AddDocument();
   ObjectRef table = AddTableAtSelection(2, 2);
   for (auto [row, column] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 3}}) {
-    EXPECT_EQ(ErrorRaisedBy([&] { CallObject(table, "Cell", {Variant(row), Variant(column)}); }).number(),
-              worderr::kNoSuchMember)
-        << row << "," << column;
+    const auto cell = [&, row = row, column = column] { CallObject(table, "Cell", {Variant(row), Variant(column)}); };
+    EXPECT_EQ(ErrorRaisedBy(cell).number(), worderr::kNoSuchMember) << row << "," << column;
   }
   EXPECT_EQ(ErrorRaisedBy([&] { AddTableAtSelection(0, 2); }).number(), worderr::kValueOutOfRange);
   EXPECT_EQ(ErrorRaisedBy([&] { AddTableAtSelection(2, 64); }).number(), worderr::kValueOutOfRange);

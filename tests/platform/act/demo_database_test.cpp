@@ -121,7 +121,7 @@ TEST_F(ActDemoDatabaseTest, LargeDatabasesSpreadTheirRecordsOverTheContactsAlike
             Variant(int32_t{4}))
       << "four contacts a company";
   for (const auto& [set, field] : {std::pair{"Activity", 27}, std::pair{"Sales", 33}, std::pair{"NOTEHISTORY", 3}}) {
-    const auto read = [&](const std::filesystem::path& path) {
+    const auto read = [&set = set, &field = field](const std::filesystem::path& path) {
       return WalkText(SetOf(OpenDatabase(path), set), static_cast<int16_t>(field));
     };
     EXPECT_EQ(read(first), read(second)) << set << ": same seed, same data";

@@ -30,6 +30,13 @@ TEST(ParseCsvTest, HandlesQuotesLineEndsAndBlankLines) {
   EXPECT_EQ(ParseCsv(""), Records{});
 }
 
+TEST(FormatCsvTest, ATextStartingWithAByteOrderMarkReadsBackWhole) {
+  platform::excel::CellStore cells;
+  cells.Set(1, 1, Variant("\xEF\xBB\xBF" "a"));
+  cells.Set(1, 2, Variant("\xEF\xBB\xBF"));
+  EXPECT_EQ(ParseCsv(FormatCsv(cells)), (Records{{"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF"}}));
+}
+
 struct TypedCase {
   const char* text;
   Variant expected;
