@@ -26,11 +26,9 @@ namespace {
 // masked. Out of memory, a fixed text stands in, since masking needs memory.
 int ReportError(std::string_view what) {
   try {
-    std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "
-";
+    std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "\n";
   } catch (const std::bad_alloc&) {
-    std::cerr << "tagwright: out of memory; the run was stopped
-";
+    std::cerr << "tagwright: out of memory; the run was stopped\n";
   }
   return 1;
 }

@@ -63,11 +63,11 @@ std::shared_ptr<PivotTable> PivotCache::CreatePivotTable(const Variant& destinat
   } catch (const automation::AutomationError& error) {
     auto& event = RecordEvent("pivot_step_refused");
     event.fields.emplace_back("step", Variant("CreatePivotTable"));
-    event.fields.emplace_back("connection", Variant(MaskPasswords(connection_)));
+    event.fields.emplace_back("connection", Variant(automation::MaskConnectionSecrets(connection_)));
     event.fields.emplace_back("sql", Variant(MaskPasswords(command_text_, connection_)));
     event.fields.emplace_back("number", Variant(error.number()));
     const std::string fault = QueryFault(connection_, command_type_, command_text_);
-    event.fields.emplace_back("reason", Variant(fault.empty() ? error.description() : fault));
+    event.fields.emplace_back("reason", Variant(MaskPasswords(fault.empty() ? error.description() : fault, connection_)));
     throw;
   }
 }
