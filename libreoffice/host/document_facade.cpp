@@ -121,6 +121,15 @@ class ApplicationObject : public automation::Automatable<ApplicationObject> {
  public:
   explicit ApplicationObject(DocumentRef document) : document_(std::move(document)) {}
   std::string_view TypeName() const override { return "Application"; }
+  // Word's and Excel's _Application interfaces, by their published identifiers.
+  bool Implements(std::string_view interface_id) const override {
+    switch (document_->Kind()) {
+      case DocumentKind::kText: return interface_id == "{00020970-0000-0000-C000-000000000046}";
+      case DocumentKind::kSpreadsheet: return interface_id == "{000208D5-0000-0000-C000-000000000046}";
+      case DocumentKind::kOther: break;
+    }
+    return false;
+  }
 
   static const MemberTable<ApplicationObject>& Members() {
     static const MemberTable<ApplicationObject> table = [] {

@@ -122,8 +122,8 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
     try {
       action = CreateAction();
     } catch (...) {
-      LogLine("the smart tag actions are not available: " + DescribeCurrentException() +
-              ". Check the database list in " + (HomeFolder() / "Lists").string() + ".");
+      LogLine("the smart tag actions are not available (" + DescribeCurrentException() +
+              "); check the database list in " + (HomeFolder() / "Lists").string());
     }
     return action;
   }
