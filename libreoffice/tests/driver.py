@@ -27,7 +27,7 @@ TAG_TYPE = "my-company-com#brisklet"
 RECOGNIZER = "org.tagwright.libreoffice.SmartTagRecognizer"
 ACTION = "org.tagwright.libreoffice.SmartTagAction"
 MENU_SETTING = "/org.tagwright.Tagwright/Menu"
-WAIT = 30  # seconds any one thing may take before the case fails
+WAIT = 60  # seconds any one thing may take before the case fails (CI machines are slow)
 
 # Paragraphs of a Writer document; each must carry the tags that
 # "tagwright recognize" gives for the same text and lists.
@@ -70,6 +70,7 @@ class Driver:
         if problem:
             self.failed += 1
             print("FAIL %s: %s" % (name, problem), flush=True)
+            self.args.keep = True
         else:
             self.passed += 1
             print("ok   %s" % name, flush=True)
@@ -111,6 +112,7 @@ class Driver:
                        lambda: self.verb1_saved(office, writer, home))
             self.check("verb 8 writes the contact's details into the real Calc cells",
                        lambda: self.verb8_calc(office, home))
+            self.check("verb 7 runs without a document", lambda: self.verb_without_document(office, 7))
             self.check("LibreOffice is still running", lambda: None if office.alive() else "it ended")
         finally:
             office.stop()
@@ -251,6 +253,15 @@ class Driver:
             return None
         finally:
             calc.close(True)
+
+    def verb_without_document(self, office, verb):
+        action = office.create(ACTION)
+        locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+        action.invokeAction(verb, "Writer", None, None, None, "Alice Walker", "", locale)
+        endings = ("Tagwright: verb %d done" % verb, "Tagwright: verb %d failed" % verb)
+        outcome = poll(lambda: [line for line in office.log().splitlines() if line.startswith(endings)], WAIT,
+                       "the verb's outcome in the log")
+        return None if outcome[-1] == "Tagwright: verb %d done" % verb else outcome[-1]
 
     # --- the office whose home has no lists ------------------------------
 

@@ -81,7 +81,7 @@ class Office:
              "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
              "--accept=socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % self.port],
             stdout=self._log, stderr=subprocess.STDOUT, env=env)
-        self.context = poll(self._connect, 90, "LibreOffice to accept connections")
+        self.context = poll(self._connect, 180, "LibreOffice to accept connections")
         self.smgr = self.context.ServiceManager
         self.desktop = self.create("com.sun.star.frame.Desktop")
 

@@ -1,7 +1,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <atomic>
+#include <cstdint>
 
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
@@ -30,6 +31,15 @@ using rtl::OUString;
 namespace {
 
 using Action = automation::ISmartTagAction;
+
+// A number for the calling thread that no other thread ever gets, unlike
+// std::thread::id, which a new thread may inherit from one that ended.
+uint64_t ThreadSerial() {
+  static std::atomic<uint64_t> last{0};
+  thread_local uint64_t serial = 0;
+  if (serial == 0) serial = ++last;
+  return serial;
+}
 
 class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagAction, css::lang::XServiceInfo> {
  public:
@@ -92,7 +102,11 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
     try {
       const auto action = ForThisThread();
       if (!action) return;
-      const VerbHost host = MakeVerbHost(std::make_shared<UnoDocument>(controller), ToUtf8(application));
+      // Verbs 7 and 9 need no document, so a call without one still runs.
+      VerbHost host{ToUtf8(application), nullptr};
+      if (controller.is() && controller->getModel().is()) {
+        host = MakeVerbHost(std::make_shared<UnoDocument>(controller), ToUtf8(application));
+      }
       LogLine("verb " + std::to_string(id) + " on \"" + ToUtf8(text) + "\"");
       action->InvokeVerb(id, host.application_name, host.target, MakePropertyBag(properties), ToUtf8(text),
                          ToUtf8(xml));
@@ -116,8 +130,9 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
   // so its construction reads the database list into that thread's gDbName).
   // Null, with the failure logged, when the object cannot be made.
   std::shared_ptr<Action> ForThisThread() {
+    PrepareThread();
     std::lock_guard lock(mutex_);
-    auto& action = actions_[std::this_thread::get_id()];
+    auto& action = actions_[ThreadSerial()];
     if (action) return action;
     try {
       action = CreateAction();
@@ -145,7 +160,7 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
 
   Reference<css::uno::XComponentContext> context_;
   std::mutex mutex_;
-  std::map<std::thread::id, std::shared_ptr<Action>> actions_;
+  std::map<uint64_t, std::shared_ptr<Action>> actions_;
 };
 
 }  // namespace
