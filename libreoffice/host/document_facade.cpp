@@ -73,7 +73,8 @@ class DocumentObject : public automation::Automatable<DocumentObject> {
 
 class RangeObject : public automation::Automatable<RangeObject> {
  public:
-  RangeObject(DocumentRef document, std::string address) : document_(std::move(document)), address_(std::move(address)) {}
+  RangeObject(DocumentRef document, std::string address)
+      : document_(std::move(document)), address_(std::move(address)) {}
   std::string_view TypeName() const override { return "Range"; }
 
   static const MemberTable<RangeObject>& Members() {
@@ -134,8 +135,10 @@ class ApplicationObject : public automation::Automatable<ApplicationObject> {
   static const MemberTable<ApplicationObject>& Members() {
     static const MemberTable<ApplicationObject> table = [] {
       MemberTable<ApplicationObject> t;
-      t.Property("Application", [](ApplicationObject& self, const CallArgs&) { return Variant(self.shared_from_this()); });
-      t.Property("Name", [](ApplicationObject& self, const CallArgs&) { return Variant(ProductName(*self.document_)); });
+      t.Property("Application",
+                 [](ApplicationObject& self, const CallArgs&) { return Variant(self.shared_from_this()); });
+      t.Property("Name",
+                 [](ApplicationObject& self, const CallArgs&) { return Variant(ProductName(*self.document_)); });
       t.Property("ActiveDocument", [](ApplicationObject& self, const CallArgs&) {
         RequireKind(*self.document_, DocumentKind::kText, "ActiveDocument");
         return Variant(ObjectRef(std::make_shared<DocumentObject>(self.document_)));

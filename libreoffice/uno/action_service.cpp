@@ -95,7 +95,8 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
     return true;
   }
 
-  void SAL_CALL invokeAction(sal_Int32 id, const OUString& application, const Reference<css::frame::XController>& controller,
+  void SAL_CALL invokeAction(sal_Int32 id, const OUString& application,
+                             const Reference<css::frame::XController>& controller,
                              const Reference<css::text::XTextRange>&,
                              const Reference<css::container::XStringKeyMap>& properties, const OUString& text,
                              const OUString& xml, const css::lang::Locale&) override {
@@ -122,7 +123,9 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
 
   OUString SAL_CALL getImplementationName() override { return OUString::createFromAscii(kActionImplementation); }
   sal_Bool SAL_CALL supportsService(const OUString& name) override { return cppu::supportsService(this, name); }
-  Sequence<OUString> SAL_CALL getSupportedServiceNames() override { return OneServiceName("com.sun.star.smarttags.SmartTagAction"); }
+  Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
+    return OneServiceName("com.sun.star.smarttags.SmartTagAction");
+  }
 
  private:
   // The component's objects are used on the thread that made them, as in
@@ -130,12 +133,11 @@ class ActionService : public cppu::WeakImplHelper2<css::smarttags::XSmartTagActi
   // so its construction reads the database list into that thread's gDbName).
   // Null, with the failure logged, when the object cannot be made.
   std::shared_ptr<Action> ForThisThread() {
-    PrepareThread();
     std::lock_guard lock(mutex_);
     auto& action = actions_[ThreadSerial()];
-    if (action) return action;
     try {
-      action = CreateAction();
+      PrepareThread();
+      if (!action) action = CreateAction();
     } catch (...) {
       LogLine("the smart tag actions are not available (" + DescribeCurrentException() +
               "); check the database list in " + (HomeFolder() / "Lists").string());

@@ -34,6 +34,10 @@ namespace {
 
 constexpr const char* kSource = "LibreOffice Calc";
 
+[[noreturn]] void RaiseNoActiveSheet() {
+  automation::Raise(automation::vberr::kApplicationDefined, kSource, "The document has no active sheet");
+}
+
 [[noreturn]] void RaiseRefused(const std::string& what, const css::uno::Exception& error) {
   automation::Raise(automation::vberr::kApplicationDefined, kSource, what + ": " + ToUtf8(error.Message));
 }
@@ -42,7 +46,7 @@ Reference<css::table::XCellRange> CellsAt(const Reference<css::frame::XControlle
                                           std::string_view address) {
   Reference<css::sheet::XSpreadsheetView> view(controller, UNO_QUERY);
   Reference<css::sheet::XSpreadsheet> sheet = view.is() ? view->getActiveSheet() : nullptr;
-  if (!sheet.is()) automation::Raise(automation::vberr::kApplicationDefined, kSource, "The document has no active sheet");
+  if (!sheet.is()) RaiseNoActiveSheet();
   try {
     return sheet->getCellRangeByName(ToOUString(address));
   } catch (const css::uno::RuntimeException& error) {
@@ -111,7 +115,7 @@ bool UnoDocument::IsModified() const {
 std::string UnoDocument::ActiveSheetName() const {
   Reference<css::sheet::XSpreadsheetView> view(controller_, UNO_QUERY);
   Reference<css::container::XNamed> sheet(view.is() ? view->getActiveSheet() : nullptr, UNO_QUERY);
-  if (!sheet.is()) automation::Raise(automation::vberr::kApplicationDefined, kSource, "The document has no active sheet");
+  if (!sheet.is()) RaiseNoActiveSheet();
   return ToUtf8(sheet->getName());
 }
 
