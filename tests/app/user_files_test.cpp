@@ -44,7 +44,8 @@ TEST_F(UserFiles, AFileTheHostCannotOpenIsRefusedAndKeptUnlessForced) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string original = std::string("PK\x03\x04\0\0 the user's ", 20) + c.file;
+    // Bytes no text reader takes: a zip header and NULs, as a real workbook or .doc has.
+    const std::string original = std::string("PK\x03\x04\0\0 the user's ", 18) + c.file;
     const auto file = WriteFile(c.file, std::string(c.file).ends_with(".html") ? "<p>mine</p>\n" : original);
     const std::string before = ReadBytes(file);
 
