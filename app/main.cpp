@@ -11,6 +11,7 @@
 #include "automation/error.h"
 #include "commands.h"
 #include "component_loader.h"
+#include "exit_status.h"
 
 namespace tw::app {
 
@@ -30,8 +31,25 @@ int ReportError(std::string_view what) {
   } catch (const std::bad_alloc&) {
     std::cerr << "tagwright: out of memory; the run was stopped\n";
   }
-  return 1;
+  return kExitFailure;
 }
+
+// Office offers verbs 1 to 9; the component ignores any other, so a wrong
+// number would run nothing and look like success.
+CLI::Validator MenuVerb() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        int verb = 0;
+        if (CLI::detail::lexical_cast(text, verb) && verb >= 1 && verb <= 9) return {};
+        return text + " is not one of the component's verbs: give a number from 1 to 9 (1 Link to " +
+               "Contact ... 9 Lookup ACT!)";
+      },
+      "1-9");
+}
+
+constexpr const char* kExitStatusFooter =
+    "Exit status: 0 success, 1 failure (the message on standard error says what failed), 2 usage error (an "
+    "unknown command or option, a missing or bad argument; nothing was run).";
 
 }  // namespace
 
@@ -39,7 +57,11 @@ int ReportError(std::string_view what) {
 
 int main(int argc, char** argv) {
   using namespace tw::app;
-  CLI::App app{"tagwright: runs the Tagwright smart tag component as an Office host would."};
+  // Named here so that usage lines say "tagwright", not the path it was run by.
+  CLI::App app{"tagwright: runs the Tagwright smart tag component as an Office host would.", "tagwright"};
+  app.set_version_flag("--version", std::string("tagwright ") + TAGWRIGHT_VERSION,
+                       "Print the program's name and version and exit");
+  app.footer(kExitStatusFooter);
   app.require_subcommand(1);
   GlobalOptions global;
   app.add_option("--home", global.home, "Run the component as if installed in DIR (its lists are DIR/Lists)")
@@ -81,7 +103,9 @@ int main(int argc, char** argv) {
 
   InvokeOptions invoke;
   CLI::App* invoke_command = app.add_subcommand("invoke", "Pick verb VERB on a tag with text TEXT, as Office does");
-  invoke_command->add_option("verb", invoke.verb, "The verb: 1 Link to Contact ... 9 Lookup ACT!")->required();
+  invoke_command->add_option("verb", invoke.verb, "The verb: 1 Link to Contact ... 9 Lookup ACT!")
+      ->required()
+      ->check(MenuVerb());
   invoke_command->add_option("--app", invoke.app, "The host: word, excel, or an application name as Office gives it")
       ->capture_default_str();
   invoke_command->add_option("--text", invoke.text, "The tag's text")->required();
@@ -132,7 +156,9 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    // Help and version end the run as a success; every other parse error is
+    // a usage error, whatever CLI11's own code for it.
+    return app.exit(error) == 0 ? kExitSuccess : kExitUsage;
   }
 
   try {
@@ -157,5 +183,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     return ReportError("stopped by an unexpected internal error; nothing more is known about it.");
   }
-  return 0;
+  return kExitSuccess;
 }

@@ -117,12 +117,58 @@ TEST_F(TagwrightCommand, MenuIsWhatOfficeIsOffered) {
   EXPECT_EQ(menu["verbs"][0]["name"], "ACT!ONE");
 }
 
-TEST_F(TagwrightCommand, HelpAndUsageErrors) {
-  EXPECT_EQ(Run("--help").exit_code, 0);
-  Result help = Run("recognize --help");
+TEST_F(TagwrightCommand, HelpShowsTheProgramNameTheCommandAndTheExitStatuses) {
+  Result help = Run("--help");
   EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("Usage: tagwright [OPTIONS]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("2 usage error"), std::string::npos) << help.out;
+  help = Run("recognize --help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("tagwright recognize"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("UTF-16"), std::string::npos);
-  EXPECT_NE(Run("no-such-command").exit_code, 0);
+}
+
+TEST_F(TagwrightCommand, VersionPrintsTheNameAndTheProjectVersion) {
+  Result result = Run("--version");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, std::string("tagwright ") + TAGWRIGHT_VERSION + "\n");
+}
+
+// Scripts tell a wrong command line (2) from a failed run (1); CLI11's own
+// codes for the kinds of parse error never reach them.
+TEST_F(TagwrightCommand, ExitStatusSaysSuccessFailureOrUsageError) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* on_stderr;
+  };
+  const Case cases[] = {
+      {"init --home HOME", 0, ""},
+      {"recognize --home HOME/none acme", 1, "AccountsTagKV.xml"},  // a home without lists
+      {"", 2, "subcommand"},
+      {"no-such-command", 2, "subcommand"},
+      {"--no-such-option menu", 2, "--no-such-option"},
+      {"menu --home", 2, "--home"},
+      {"invoke --text acme", 2, "verb"},
+      {"invoke 1", 2, "--text"},
+      {"invoke 0 --text acme --home HOME", 2, "from 1 to 9"},
+      {"invoke 10 --text acme --home HOME", 2, "from 1 to 9"},
+      {"invoke -1 --text acme --home HOME", 2, "from 1 to 9"},
+      {"invoke x --text acme --home HOME", 2, "from 1 to 9"},
+      {"lists", 2, "subcommand"},
+      {"lists set-database", 2, "database"},
+  };
+  for (const Case& c : cases) {
+    std::string arguments = c.arguments;
+    if (const auto at = arguments.find("HOME"); at != std::string::npos) arguments.replace(at, 4, Home());
+    const Result result = Run(arguments);
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(result.exit_code, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.on_stderr), std::string::npos) << result.err;
+    if (c.status == 2) {
+      EXPECT_EQ(result.out, "");
+    }
+  }
 }
 
 }  // namespace
