@@ -5,6 +5,7 @@
 namespace tw::automation {
 
 Arguments::Arguments(std::initializer_list<Variant> values) {
+  slots_.reserve(values.size());
   for (const Variant& value : values) slots_.push_back({{}, value, nullptr});
 }
 

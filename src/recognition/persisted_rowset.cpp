@@ -141,6 +141,13 @@ class StoredLayoutReader {
     std::string_view name;
     std::string_view value;
   };
+  // Where an attribute lies in the text; half the size of the views.
+  struct AttributeSpan {
+    uint32_t name_begin;
+    uint32_t name_size;
+    uint32_t value_begin;
+    uint32_t value_size;
+  };
 
   // Values are decoded in place in `text`. Returns false, with the tables
   // in no particular state, when the text is not in the stored layout.
@@ -148,6 +155,10 @@ class StoredLayoutReader {
     text_ = text;
     at_ = 0;
     size_ = size;
+    // A written row line takes some 40 bytes for its two attributes;
+    // reserving by that spares the copies of a growing table.
+    attributes_.reserve(size / 20);
+    row_begin_.reserve(size / 40 + 1);
     if (!SkipLines(ListFileHead(ListKind::kAccounts)) && !SkipLines(ListFileHead(ListKind::kDatabase))) return false;
     row_begin_.push_back(0);
     while (Skip("<z:row")) {
@@ -163,8 +174,16 @@ class StoredLayoutReader {
   size_t row_count() const { return row_begin_.size() - 1; }
   // True when Read has changed the text.
   bool decoded_in_place() const { return decoded_in_place_; }
-  std::span<const Attribute> Row(size_t row) const {
-    return std::span<const Attribute>(attributes_).subspan(row_begin_[row], row_begin_[row + 1] - row_begin_[row]);
+  // Calls `visit` with each attribute of the row, in order, until it returns true.
+  template <class Visit>
+  void ForEachAttribute(size_t row, Visit visit) const {
+    for (uint32_t i = row_begin_[row]; i < row_begin_[row + 1]; ++i) {
+      const AttributeSpan& span = attributes_[i];
+      if (visit(Attribute{std::string_view(text_ + span.name_begin, span.name_size),
+                          std::string_view(text_ + span.value_begin, span.value_size)})) {
+        return;
+      }
+    }
   }
 
  private:
@@ -187,9 +206,10 @@ class StoredLayoutReader {
 
   // Left to the document reader, which decides what a repeat means.
   bool HasRepeatedName(size_t row_begin) const {
+    auto name = [&](size_t i) { return std::string_view(text_ + attributes_[i].name_begin, attributes_[i].name_size); };
     for (size_t i = row_begin; i < attributes_.size(); ++i) {
       for (size_t j = row_begin; j < i; ++j) {
-        if (attributes_[i].name == attributes_[j].name) return true;
+        if (name(i) == name(j)) return true;
       }
     }
     return false;
@@ -225,7 +245,8 @@ class StoredLayoutReader {
       ++at_;
     }
     ++at_;
-    attributes_.push_back({std::string_view(text_ + name_begin, name_end - name_begin), std::string_view(value, length)});
+    attributes_.push_back(AttributeSpan{static_cast<uint32_t>(name_begin), static_cast<uint32_t>(name_end - name_begin),
+                                        static_cast<uint32_t>(value - text_), static_cast<uint32_t>(length)});
     return true;
   }
 
@@ -244,7 +265,7 @@ class StoredLayoutReader {
   size_t at_ = 0;
   size_t size_ = 0;
   bool decoded_in_place_ = false;
-  std::vector<Attribute> attributes_;
+  std::vector<AttributeSpan> attributes_;
   std::vector<uint32_t> row_begin_;  // row r's attributes: [row_begin_[r], row_begin_[r + 1])
 };
 
@@ -303,12 +324,12 @@ size_t PersistedRowset::row_count() const {
 
 std::optional<std::string_view> PersistedRowset::Value(size_t row, std::string_view column) const {
   if (parsed_->in_stored_layout) {
-    for (const StoredLayoutReader::Attribute& attribute : parsed_->stored.Row(row)) {
-      if (EqualIgnoringCase(attribute.name, column)) {
-        return attribute.value;
-      }
-    }
-    return std::nullopt;
+    std::optional<std::string_view> value;
+    parsed_->stored.ForEachAttribute(row, [&](const StoredLayoutReader::Attribute& attribute) {
+      if (EqualIgnoringCase(attribute.name, column)) value = attribute.value;
+      return value.has_value();
+    });
+    return value;
   }
   for (const pugi::xml_attribute attribute : parsed_->rows[row].attributes()) {
     if (NameEqualsIgnoringCase(attribute.name(), column)) return std::string_view(attribute.value());

@@ -8,7 +8,8 @@
 // The shallow nodes, where the scan spends nearly all its time, get a full
 // transition row each (a true DFA); deeper nodes keep only their children and
 // fall back along failure links until they reach a shallow node. Everything
-// lives in a few flat arrays, about 14 bytes per node plus the rows.
+// lives in a few flat arrays, about 14 bytes per node plus the rows, and a
+// copy of the pattern bytes with a table of their first four bytes.
 //
 // Two ways to scan give the same occurrences. The automaton walks every
 // byte, a chain of dependent loads. The start filter asks, for each
@@ -51,6 +52,8 @@ class TermAutomaton {
   // once.
   void Scan(std::string_view text, std::vector<PatternEnd>& out) const;
   // The two ways Scan may take, with its contract; for tests and benchmarks.
+  // Scan takes the start filter, which hands over to the automaton itself
+  // where a text makes the filter pass too often.
   void ScanByAutomaton(std::string_view text, std::vector<PatternEnd>& out) const;
   void ScanByStarts(std::string_view text, std::vector<PatternEnd>& out) const;
 
