@@ -1,16 +1,25 @@
 // Term recognition: the production matcher against the original per-term
-// search loop and against Hyperscan's literal matcher, on a 1 KB paragraph
-// (a different one each iteration), a 32 KB document and a 1 MB text, with
-// a 32,764-term account list. Also the matcher's build time and memory.
+// search loop (as the component once ran it on UTF-16 text, and as a byte
+// loop a user would write today) and against Hyperscan's literal matcher.
+// Texts: fresh 1 KB paragraphs (a different one each iteration, as Office
+// hands them over), fresh 32 KB documents, and one 1 MB text. Lists of
+// 1,000, 10,000 and 32,764 account references. Every benchmark checks its
+// output against the byte loop's once, before it is timed.
+//
+// Compare rows of one run only: the machine is shared, and absolute times
+// move with the load while ratios hold.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/unicode.h"
@@ -26,44 +35,53 @@
 namespace tw::recognition::bench {
 namespace {
 
-constexpr size_t kListRows = 32764;
 constexpr size_t kParagraphBytes = 1024;
 constexpr size_t kParagraphCount = 512;
+constexpr size_t kDocumentBytes = 32 * 1024;
+constexpr size_t kDocumentCount = 32;
 
 enum class TextKind { kParagraph, kDocument, kMegabyte };
 
 struct Corpus {
-  std::vector<std::string> terms = MakeTermTable(kListRows);
+  std::vector<std::string> terms;
   std::vector<std::string> paragraphs;
-  std::string document;
+  std::vector<std::string> documents;
   std::string megabyte;
 
-  Corpus() {
+  explicit Corpus(size_t rows) : terms(MakeTermTable(rows)) {
     std::mt19937_64 random(kCorpusSeed + 1);
     for (size_t i = 0; i < kParagraphCount; ++i)
       paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
-    document = MakeText(32 * 1024, terms, random);
+    for (size_t i = 0; i < kDocumentCount; ++i)
+      documents.push_back(MakeText(kDocumentBytes, terms, random));
     megabyte = MakeText(1024 * 1024, terms, random);
   }
 
-  // Paragraphs rotate, so that iterations do not replay one text, and one
-  // path through the automaton, over and over.
+  // Paragraphs and documents rotate, so that iterations do not replay one
+  // text, and one path through the automaton, over and over.
   const std::string& Text(TextKind kind, size_t iteration) const {
     switch (kind) {
       case TextKind::kParagraph:
         return paragraphs[iteration % paragraphs.size()];
       case TextKind::kDocument:
-        return document;
+        return documents[iteration % documents.size()];
       case TextKind::kMegabyte:
         break;
     }
     return megabyte;
   }
+  size_t TextCount(TextKind kind) const {
+    return kind == TextKind::kParagraph ? paragraphs.size()
+           : kind == TextKind::kDocument ? documents.size()
+                                         : 1;
+  }
 };
 
-const Corpus& SharedCorpus() {
-  static const Corpus corpus;
-  return corpus;
+const Corpus& SharedCorpus(size_t rows) {
+  static std::map<size_t, std::unique_ptr<Corpus>> corpora;
+  auto& corpus = corpora[rows];
+  if (!corpus) corpus = std::make_unique<Corpus>(rows);
+  return *corpus;
 }
 
 int64_t PeakRssBytes() {
@@ -80,6 +98,40 @@ std::vector<std::string_view> SortedDistinctTerms(const std::vector<std::string>
   return sorted;
 }
 
+// The search loop on bytes: std::string_view::find per term, resuming past
+// each match. The corpus is ASCII, so byte positions are the host's.
+std::vector<TermHit> ByteLoopRecognize(std::string_view text, const std::vector<std::string>& terms) {
+  std::vector<TermHit> hits;
+  for (size_t slot = 1; slot < terms.size(); ++slot) {
+    const std::string_view term = terms[slot];
+    if (term.empty()) continue;
+    for (size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + term.size())) {
+      hits.push_back(TermHit{static_cast<int32_t>(slot), static_cast<int32_t>(at + 1),
+                             static_cast<int32_t>(term.size())});
+    }
+  }
+  return hits;
+}
+
+// Every occurrence as (start, end) byte offsets, each once: what a scan
+// must report, whichever way it reports it.
+using Spans = std::set<std::pair<uint64_t, uint64_t>>;
+
+Spans SpansOf(std::string_view text, const std::vector<std::string>& terms) {
+  Spans spans;
+  for (size_t slot = 1; slot < terms.size(); ++slot) {
+    const std::string_view term = terms[slot];
+    if (term.empty()) continue;
+    for (size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + 1))
+      spans.emplace(at, at + term.size());
+  }
+  return spans;
+}
+
+void Check(benchmark::State& state, bool same) {
+  if (!same) state.SkipWithError("output differs from the byte loop's");
+}
+
 // `hits` is the total over all iterations; the counter shows it per text.
 void SetThroughput(benchmark::State& state, size_t bytes_per_iteration, size_t hits) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes_per_iteration));
@@ -87,8 +139,10 @@ void SetThroughput(benchmark::State& state, size_t bytes_per_iteration, size_t h
       benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
+size_t Rows(const benchmark::State& state) { return static_cast<size_t>(state.range(0)); }
+
 void BM_MatcherBuild(benchmark::State& state) {
-  const std::vector<std::string> terms = MakeTermTable(static_cast<size_t>(state.range(0)));
+  const std::vector<std::string> terms = MakeTermTable(Rows(state));
   size_t memory = 0;
   for (auto _ : state) {
     const TermMatcher matcher(terms);
@@ -99,28 +153,50 @@ void BM_MatcherBuild(benchmark::State& state) {
   state.counters["peak_rss_bytes"] = static_cast<double>(PeakRssBytes());
 }
 
-void BM_Literal(benchmark::State& state, TextKind kind) {
-  const Corpus& corpus = SharedCorpus();
+// The original loop: ordinal search over UTF-16 text, a character at a time.
+void BM_LiteralUtf16(benchmark::State& state, TextKind kind) {
+  const Corpus& corpus = SharedCorpus(Rows(state));
   std::vector<std::u16string> wide_terms;
   for (const std::string& term : corpus.terms) wide_terms.push_back(automation::Utf8ToUtf16(term));
   std::vector<std::u16string> wide_texts;
-  const size_t text_count = kind == TextKind::kParagraph ? kParagraphCount : 1;
-  for (size_t i = 0; i < text_count; ++i)
+  for (size_t i = 0; i < corpus.TextCount(kind); ++i)
     wide_texts.push_back(automation::Utf8ToUtf16(corpus.Text(kind, i)));
+  Check(state, reference::LiteralRecognize(wide_texts[0], wide_terms) ==
+                   ByteLoopRecognize(corpus.Text(kind, 0), corpus.terms));
   size_t iteration = 0;
   size_t hits = 0;
   for (auto _ : state) {
-    const auto found =
-        reference::LiteralRecognize(wide_texts[iteration++ % text_count], wide_terms);
+    const auto found = reference::LiteralRecognize(wide_texts[iteration++ % wide_texts.size()], wide_terms);
     hits += found.size();
     benchmark::DoNotOptimize(found.data());
   }
   SetThroughput(state, corpus.Text(kind, 0).size(), hits);
 }
 
+// The anchor: the per-term loop as one would write it on bytes today.
+void BM_LiteralBytes(benchmark::State& state, TextKind kind) {
+  const Corpus& corpus = SharedCorpus(Rows(state));
+  size_t iteration = 0;
+  size_t hits = 0;
+  for (auto _ : state) {
+    const auto found = ByteLoopRecognize(corpus.Text(kind, iteration++), corpus.terms);
+    hits += found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  SetThroughput(state, corpus.Text(kind, 0).size(), hits);
+}
+
+const TermMatcher& SharedMatcher(size_t rows) {
+  static std::map<size_t, std::unique_ptr<TermMatcher>> matchers;
+  auto& matcher = matchers[rows];
+  if (!matcher) matcher = std::make_unique<TermMatcher>(SharedCorpus(rows).terms);
+  return *matcher;
+}
+
 void BM_TermMatcher(benchmark::State& state, TextKind kind) {
-  const Corpus& corpus = SharedCorpus();
-  static const TermMatcher matcher(corpus.terms);
+  const Corpus& corpus = SharedCorpus(Rows(state));
+  const TermMatcher& matcher = SharedMatcher(Rows(state));
+  Check(state, matcher.FindAll(corpus.Text(kind, 0)) == ByteLoopRecognize(corpus.Text(kind, 0), corpus.terms));
   size_t iteration = 0;
   size_t hits = 0;
   for (auto _ : state) {
@@ -132,34 +208,65 @@ void BM_TermMatcher(benchmark::State& state, TextKind kind) {
   state.counters["matcher_bytes"] = static_cast<double>(matcher.MemoryBytes());
 }
 
+struct SharedAutomaton {
+  std::vector<std::string_view> patterns;
+  std::unique_ptr<TermAutomaton> automaton;
+};
+
+const SharedAutomaton& AutomatonFor(size_t rows) {
+  static std::map<size_t, SharedAutomaton> automata;
+  SharedAutomaton& shared = automata[rows];
+  if (!shared.automaton) {
+    shared.patterns = SortedDistinctTerms(SharedCorpus(rows).terms);
+    shared.automaton = std::make_unique<TermAutomaton>(shared.patterns);
+  }
+  return shared;
+}
+
+enum class ScanWay { kChosen, kAutomaton, kStarts };
+
+void RunScan(const TermAutomaton& automaton, ScanWay way, std::string_view text,
+             std::vector<PatternEnd>& ends) {
+  switch (way) {
+    case ScanWay::kChosen:
+      return automaton.Scan(text, ends);
+    case ScanWay::kAutomaton:
+      return automaton.ScanByAutomaton(text, ends);
+    case ScanWay::kStarts:
+      return automaton.ScanByStarts(text, ends);
+  }
+}
+
 // The bare scan: every occurrence, unordered and with byte offsets, which
 // is what Hyperscan reports.
-void BM_AutomatonScan(benchmark::State& state, TextKind kind) {
-  const Corpus& corpus = SharedCorpus();
-  static const TermAutomaton automaton(SortedDistinctTerms(corpus.terms));
+void BM_Scan(benchmark::State& state, TextKind kind, ScanWay way) {
+  const Corpus& corpus = SharedCorpus(Rows(state));
+  const SharedAutomaton& shared = AutomatonFor(Rows(state));
   std::vector<PatternEnd> ends;
+  RunScan(*shared.automaton, way, corpus.Text(kind, 0), ends);
+  Spans spans;
+  for (const PatternEnd& end : ends) spans.emplace(end.end - shared.patterns[end.pattern].size(), end.end);
+  Check(state, spans == SpansOf(corpus.Text(kind, 0), corpus.terms));
   size_t iteration = 0;
   size_t hits = 0;
   for (auto _ : state) {
     ends.clear();
-    automaton.Scan(corpus.Text(kind, iteration++), ends);
+    RunScan(*shared.automaton, way, corpus.Text(kind, iteration++), ends);
     hits += ends.size();
     benchmark::DoNotOptimize(ends.data());
   }
   SetThroughput(state, corpus.Text(kind, 0).size(), hits);
-  state.counters["nodes"] = static_cast<double>(automaton.node_count());
-  state.counters["dense_nodes"] = static_cast<double>(automaton.dense_node_count());
+  state.counters["automaton_bytes"] = static_cast<double>(shared.automaton->MemoryBytes());
 }
 
-// The same scan with other room for full transition rows (KiB in the
+// The scan with other room for full transition rows (KiB in the second
 // argument): the trade between build time, memory and scan speed.
 void BM_ScanByRowBudget(benchmark::State& state, TextKind kind) {
-  const Corpus& corpus = SharedCorpus();
+  const Corpus& corpus = SharedCorpus(Rows(state));
   const auto patterns = SortedDistinctTerms(corpus.terms);
   const auto started = std::chrono::steady_clock::now();
-  const TermAutomaton automaton(patterns, static_cast<size_t>(state.range(0)) * 1024);
-  const std::chrono::duration<double, std::milli> build =
-      std::chrono::steady_clock::now() - started;
+  const TermAutomaton automaton(patterns, static_cast<size_t>(state.range(1)) * 1024);
+  const std::chrono::duration<double, std::milli> build = std::chrono::steady_clock::now() - started;
   std::vector<PatternEnd> ends;
   size_t iteration = 0;
   size_t hits = 0;
@@ -213,9 +320,23 @@ struct HyperscanMatcher {
       ++*static_cast<size_t*>(context);
       return 0;
     };
-    hs_scan(database, text.data(), static_cast<unsigned>(text.size()), 0, scratch, on_match,
-            &count);
+    hs_scan(database, text.data(), static_cast<unsigned>(text.size()), 0, scratch, on_match, &count);
     return count;
+  }
+
+  // With HS_FLAG_SOM_LEFTMOST the starts are exact.
+  Spans Matches(std::string_view text, const std::vector<std::string>& terms) const {
+    struct Context {
+      const std::vector<std::string>* terms;
+      Spans spans;
+    } context{&terms, {}};
+    auto on_match = [](unsigned id, unsigned long long from, unsigned long long to, unsigned, void* data) {
+      auto& c = *static_cast<Context*>(data);
+      c.spans.emplace(from == 0 ? to - (*c.terms)[id].size() : from, to);
+      return 0;
+    };
+    hs_scan(database, text.data(), static_cast<unsigned>(text.size()), 0, scratch, on_match, &context);
+    return context.spans;
   }
 
   size_t DatabaseBytes() const {
@@ -226,12 +347,14 @@ struct HyperscanMatcher {
 };
 
 // flags 0 reports end offsets, as the automaton's scan does; with
-// HS_FLAG_SOM_LEFTMOST Hyperscan also tracks where each match starts.
+// HS_FLAG_SOM_LEFTMOST Hyperscan also tracks where each match starts, and
+// caseless is how one would hand it the text without lower-casing it.
 void BM_Hyperscan(benchmark::State& state, TextKind kind, unsigned flag) {
-  const Corpus& corpus = SharedCorpus();
-  static std::unique_ptr<HyperscanMatcher> matchers[2];
-  auto& matcher = matchers[flag == 0 ? 0 : 1];
+  const Corpus& corpus = SharedCorpus(Rows(state));
+  static std::map<std::pair<size_t, unsigned>, std::unique_ptr<HyperscanMatcher>> matchers;
+  auto& matcher = matchers[{Rows(state), flag}];
   if (!matcher) matcher = std::make_unique<HyperscanMatcher>(corpus.terms, flag);
+  Check(state, matcher->Matches(corpus.Text(kind, 0), corpus.terms) == SpansOf(corpus.Text(kind, 0), corpus.terms));
   size_t iteration = 0;
   size_t hits = 0;
   for (auto _ : state) {
@@ -244,7 +367,7 @@ void BM_Hyperscan(benchmark::State& state, TextKind kind, unsigned flag) {
 }
 
 void BM_HyperscanBuild(benchmark::State& state) {
-  const std::vector<std::string> terms = MakeTermTable(static_cast<size_t>(state.range(0)));
+  const std::vector<std::string> terms = MakeTermTable(Rows(state));
   for (auto _ : state) {
     const HyperscanMatcher matcher(terms, 0);
     benchmark::DoNotOptimize(matcher.database);
@@ -261,60 +384,95 @@ void WithMinimum(benchmark::internal::Benchmark* benchmark) {
   });
 }
 
+void ListSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("terms")->Arg(1000)->Arg(10000)->Arg(32764);
+}
+
 // Build first, so that the peak resident size it reports is the matcher's
 // and not that of the texts and Hyperscan databases of the other runs.
 BENCHMARK(BM_MatcherBuild)
+    ->ArgName("terms")
     ->Arg(32764)
     ->Arg(45000)
     ->Unit(benchmark::kMillisecond)
     ->Apply(WithMinimum);
 
 #ifdef TAGWRIGHT_HAVE_HYPERSCAN
-#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                  \
-  BENCHMARK_CAPTURE(BM_Hyperscan, label, kind, 0u)->Unit(unit)->Apply(WithMinimum);  \
-  BENCHMARK_CAPTURE(BM_Hyperscan, label##_som, kind, unsigned{HS_FLAG_SOM_LEFTMOST}) \
-      ->Unit(unit)                                                                   \
+#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit, sizes)                                                 \
+  BENCHMARK_CAPTURE(BM_Hyperscan, label, kind, 0u)->Apply(sizes)->Unit(unit)->Apply(WithMinimum);         \
+  BENCHMARK_CAPTURE(BM_Hyperscan, label##_caseless_som, kind,                                             \
+                    unsigned{HS_FLAG_CASELESS | HS_FLAG_SOM_LEFTMOST})                                    \
+      ->Apply(sizes)                                                                                      \
+      ->Unit(unit)                                                                                        \
       ->Apply(WithMinimum);
 #else
-#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)
+#define TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit, sizes)
 #endif
 
-#define TAGWRIGHT_MATCHER_RUNS(label, kind, unit)                                   \
-  TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit)                                       \
-  BENCHMARK_CAPTURE(BM_AutomatonScan, label, kind)->Unit(unit)->Apply(WithMinimum); \
-  BENCHMARK_CAPTURE(BM_TermMatcher, label, kind)->Unit(unit)->Apply(WithMinimum);
+#define TAGWRIGHT_MATCHER_RUNS(label, kind, unit, sizes)                                                      \
+  TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit, sizes)                                                          \
+  BENCHMARK_CAPTURE(BM_Scan, label, kind, ScanWay::kChosen)->Apply(sizes)->Unit(unit)->Apply(WithMinimum);    \
+  BENCHMARK_CAPTURE(BM_Scan, label##_by_starts, kind, ScanWay::kStarts)                                       \
+      ->Apply(sizes)                                                                                          \
+      ->Unit(unit)                                                                                            \
+      ->Apply(WithMinimum);                                                                                   \
+  BENCHMARK_CAPTURE(BM_Scan, label##_by_automaton, kind, ScanWay::kAutomaton)                                 \
+      ->Apply(sizes)                                                                                          \
+      ->Unit(unit)                                                                                            \
+      ->Apply(WithMinimum);                                                                                   \
+  BENCHMARK_CAPTURE(BM_TermMatcher, label, kind)->Apply(sizes)->Unit(unit)->Apply(WithMinimum);
 
-BENCHMARK_CAPTURE(BM_Literal, paragraph_1kb, TextKind::kParagraph)->Unit(benchmark::kMicrosecond);
-TAGWRIGHT_MATCHER_RUNS(paragraph_1kb, TextKind::kParagraph, benchmark::kMicrosecond)
+void LargestList(benchmark::internal::Benchmark* benchmark) { benchmark->ArgName("terms")->Arg(32764); }
 
-BENCHMARK_CAPTURE(BM_Literal, document_32kb, TextKind::kDocument)
+BENCHMARK_CAPTURE(BM_LiteralBytes, paragraph_1kb, TextKind::kParagraph)
+    ->Apply(LargestList)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithMinimum);
+BENCHMARK_CAPTURE(BM_LiteralUtf16, paragraph_1kb, TextKind::kParagraph)
+    ->Apply(LargestList)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithMinimum);
+TAGWRIGHT_MATCHER_RUNS(paragraph_1kb, TextKind::kParagraph, benchmark::kMicrosecond, ListSizes)
+
+BENCHMARK_CAPTURE(BM_LiteralBytes, document_32kb, TextKind::kDocument)
+    ->Apply(LargestList)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-TAGWRIGHT_MATCHER_RUNS(document_32kb, TextKind::kDocument, benchmark::kMicrosecond)
+    ->Iterations(8)
+    ->Apply(WithMinimum);
+BENCHMARK_CAPTURE(BM_LiteralUtf16, document_32kb, TextKind::kDocument)
+    ->Apply(LargestList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(WithMinimum);
+TAGWRIGHT_MATCHER_RUNS(document_32kb, TextKind::kDocument, benchmark::kMicrosecond, LargestList)
 
-// The search loop needs tens of seconds per megabyte: one iteration shows it.
-BENCHMARK_CAPTURE(BM_Literal, text_1mb, TextKind::kMegabyte)
+// The search loops need seconds per megabyte: one iteration shows them.
+BENCHMARK_CAPTURE(BM_LiteralBytes, text_1mb, TextKind::kMegabyte)
+    ->Apply(LargestList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-TAGWRIGHT_MATCHER_RUNS(text_1mb, TextKind::kMegabyte, benchmark::kMillisecond)
+BENCHMARK_CAPTURE(BM_LiteralUtf16, text_1mb, TextKind::kMegabyte)
+    ->Apply(LargestList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+TAGWRIGHT_MATCHER_RUNS(text_1mb, TextKind::kMegabyte, benchmark::kMillisecond, ListSizes)
 
+void RowBudgets(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"terms", "row_kib"});
+  for (int64_t budget : {int64_t{128}, int64_t{3} << 10, int64_t{8} << 10, int64_t{32} << 10})
+    benchmark->Args({32764, budget});
+}
 BENCHMARK_CAPTURE(BM_ScanByRowBudget, paragraph_1kb, TextKind::kParagraph)
-    ->Arg(128)
-    ->Arg(3 << 10)
-    ->Arg(8 << 10)
-    ->Arg(32 << 10)
+    ->Apply(RowBudgets)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(WithMinimum);
 BENCHMARK_CAPTURE(BM_ScanByRowBudget, text_1mb, TextKind::kMegabyte)
-    ->Arg(128)
-    ->Arg(3 << 10)
-    ->Arg(8 << 10)
-    ->Arg(32 << 10)
+    ->Apply(RowBudgets)
     ->Unit(benchmark::kMillisecond)
     ->Apply(WithMinimum);
 
 #ifdef TAGWRIGHT_HAVE_HYPERSCAN
-BENCHMARK(BM_HyperscanBuild)->Arg(32764)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HyperscanBuild)->ArgName("terms")->Arg(32764)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 }  // namespace

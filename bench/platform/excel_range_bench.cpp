@@ -4,6 +4,8 @@
 // sheet, and the sales update reads CurrentRegion around D19.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "automation/apartment.h"
 #include "automation/dispatch.h"
 #include "platform/excel/application.h"
@@ -31,6 +33,23 @@ Variant ReportBlock(int32_t rows) {
   return MakeArray(std::move(block));
 }
 
+// The cells of a rows x (kColumns + 1) block as read back against the top
+// left of the array written.
+bool SameCells(const Variant& read, const Variant& written, int32_t rows) {
+  const SafeArray& cells = read.ArrayValue();
+  const SafeArray& source = written.ArrayValue();
+  if (cells.rows() != rows || cells.columns() != kColumns + 1) return false;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c <= kColumns; ++c) {
+      if (!(cells.at(cells.lower_row() + r, cells.lower_column() + c) ==
+            source.at(source.lower_row() + r, source.lower_column() + c))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 struct Sheet {
   std::shared_ptr<tw::platform::excel::Application> app = tw::platform::excel::Application::Create("/tmp");
   ObjectRef sheet;
@@ -43,17 +62,36 @@ struct Sheet {
   }
 };
 
+// Each iteration writes into a new, empty sheet, as a report does; every
+// size runs the same number of iterations. The block is read back once and
+// compared before timing starts.
 void BM_ReportBlockWrite(benchmark::State& state) {
   auto rows = static_cast<int32_t>(state.range(0));
   Variant block = ReportBlock(rows);
-  Sheet sheet;
-  for (auto _ : state) {
+  {
+    Sheet sheet;
     Put(sheet.Block(rows), "Value", block);
+    if (!SameCells(Call(sheet.Block(rows), "Value"), block, rows)) {
+      state.SkipWithError("the block read back differs from the block written");
+      return;
+    }
     tw::automation::Apartment::Current().transcript().Clear();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sheet = std::make_unique<Sheet>();
+    ObjectRef target = sheet->Block(rows);
+    state.ResumeTiming();
+    Put(target, "Value", block);
+    state.PauseTiming();
+    target.reset();
+    sheet.reset();
+    tw::automation::Apartment::Current().transcript().Clear();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * rows * (kColumns + 1));
 }
-BENCHMARK(BM_ReportBlockWrite)->Arg(50'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportBlockWrite)->Arg(50'000)->Arg(200'000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_ReportBlockRead(benchmark::State& state) {
   auto rows = static_cast<int32_t>(state.range(0));

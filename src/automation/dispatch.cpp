@@ -1,12 +1,11 @@
 #include "automation/dispatch.h"
 
-#include <cctype>
-
 #include "automation/error.h"
 
 namespace tw::automation {
 
 Arguments::Arguments(std::initializer_list<Variant> values) {
+  slots_.reserve(values.size());
   for (const Variant& value : values) slots_.push_back({{}, value, nullptr});
 }
 
@@ -31,7 +30,10 @@ Arguments& Arguments::NamedRef(std::string name, Variant& variable) {
 }
 
 CallArgs::CallArgs(std::string_view member, std::vector<Variant*> parameters)
-    : member_(member), parameters_(std::move(parameters)) {}
+    : member_(member), owned_(std::move(parameters)), parameters_(owned_) {}
+
+CallArgs::CallArgs(std::string_view member, std::span<Variant* const> parameters)
+    : member_(member), parameters_(parameters) {}
 
 Dispatch::~Dispatch() = default;
 
@@ -81,12 +83,26 @@ ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::init
   return result.ToObject();
 }
 
+namespace {
+
+// Member names are ASCII; the C library's tolower would also consult the
+// locale on every character.
+constexpr unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; }
+
+}  // namespace
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
+}
+
+size_t NameHash(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
+  for (char c : name) hash = (hash ^ FoldAscii(static_cast<unsigned char>(c))) * 0x100000001b3u;
+  return static_cast<size_t>(hash);
 }
 
 }  // namespace tw::automation

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ class Arguments {
 class CallArgs {
  public:
   CallArgs(std::string_view member, std::vector<Variant*> parameters);
+  // Without a copy: `parameters` must outlive the CallArgs.
+  CallArgs(std::string_view member, std::span<Variant* const> parameters);
+  CallArgs(const CallArgs&) = delete;
+  CallArgs& operator=(const CallArgs&) = delete;
 
   size_t size() const { return parameters_.size(); }
   // The parameter at a position; a by-reference argument is the caller's
@@ -61,7 +66,8 @@ class CallArgs {
 
  private:
   std::string_view member_;
-  std::vector<Variant*> parameters_;
+  std::vector<Variant*> owned_;
+  std::span<Variant* const> parameters_;
 };
 
 class Dispatch : public std::enable_shared_from_this<Dispatch> {
@@ -96,5 +102,8 @@ ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::init
 
 // ASCII case-insensitive comparison, as COM compares member names.
 bool SameName(std::string_view a, std::string_view b);
+// A hash that agrees with SameName: names that differ only in the case of
+// ASCII letters hash alike.
+size_t NameHash(std::string_view name);
 
 }  // namespace tw::automation

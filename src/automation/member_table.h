@@ -1,8 +1,13 @@
 // A table of an object's members for implementing Dispatch: each member has
 // a name, its parameter names (for named arguments and the argument count)
 // and a getter/method and optional setter. Look-up ignores case.
+//
+// A call allocates nothing on the heap when every parameter is given: the
+// name is hashed and compared without a lower-cased copy, and the placed
+// arguments live on the stack.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -33,18 +38,18 @@ class MemberTable {
     return Define(std::move(name), std::move(parameters), required, std::move(get), std::move(put));
   }
 
-  bool Has(std::string_view name) const { return members_.count(Key(name)) != 0; }
+  bool Has(std::string_view name) const { return members_.find(name) != members_.end(); }
   // The members in the order they were defined: the order of the interface.
   const std::vector<std::string>& Names() const { return order_; }
   // The parameter names of a member, or nullptr when there is none.
   const std::vector<std::string>* ParametersOf(std::string_view name) const {
-    auto found = members_.find(Key(name));
+    auto found = members_.find(name);
     return found == members_.end() ? nullptr : &found->second.parameters;
   }
 
   Variant Invoke(Object& self, std::string_view type_name, std::string_view name, CallKind kind,
                  Arguments& arguments) const {
-    auto found = members_.find(Key(name));
+    auto found = members_.find(name);
     if (found == members_.end()) {
       Raise(vberr::kMemberNotSupported, std::string(type_name),
             "Object doesn't support this property or method: " + std::string(type_name) + "." + std::string(name));
@@ -62,7 +67,15 @@ class MemberTable {
       new_value = slots.back().get();
       positional_end = slots.size() - 1;
     }
-    std::vector<Variant*> placed(member.parameters.size(), nullptr);
+    // Members take a handful of parameters; more go to the heap.
+    constexpr size_t kInlineParameters = 8;
+    std::array<Variant*, kInlineParameters> inline_placed{};
+    std::vector<Variant*> heap_placed;
+    const size_t parameter_count = member.parameters.size();
+    if (parameter_count > kInlineParameters) heap_placed.assign(parameter_count, nullptr);
+    const std::span<Variant*> placed = parameter_count > kInlineParameters
+                                           ? std::span<Variant*>(heap_placed)
+                                           : std::span<Variant*>(inline_placed.data(), parameter_count);
     size_t next = 0;
     for (size_t i = 0; i < positional_end; ++i) {
       auto& slot = slots[i];
@@ -78,16 +91,19 @@ class MemberTable {
       }
       placed[position] = &slot.get();
     }
-    std::vector<Variant> missing(placed.size(), Variant::Missing());
+    // Each left-out argument is a variable of its own, which the callee may
+    // assign; reserved up front, so the pointers stay valid.
+    std::vector<Variant> missing;
     for (size_t i = 0; i < placed.size(); ++i) {
       if (placed[i]) continue;
       if (i < member.required) {
         Raise(vberr::kArgumentNotOptional, std::string(type_name),
               "Argument not optional: " + member.parameters[i] + " of " + std::string(type_name) + "." + member.name);
       }
-      placed[i] = &missing[i];
+      if (missing.capacity() == 0) missing.reserve(placed.size());
+      placed[i] = &missing.emplace_back(Variant::Missing());
     }
-    CallArgs call_args(member.name, std::move(placed));
+    CallArgs call_args(member.name, std::span<Variant* const>(placed.data(), placed.size()));
     if (kind == CallKind::kPut) {
       member.put(self, call_args, new_value);
       return {};
@@ -104,11 +120,16 @@ class MemberTable {
     Setter put;
   };
 
-  static std::string Key(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-  }
+  // Keys keep the name as defined; hashing and equality ignore case, and
+  // take a std::string_view without building a string.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return NameHash(name); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+  };
   static size_t PositionOf(const Member& member, std::string_view name) {
     for (size_t i = 0; i < member.parameters.size(); ++i) {
       if (SameName(member.parameters[i], name)) return i;
@@ -124,12 +145,17 @@ class MemberTable {
   MemberTable& Define(std::string name, std::vector<std::string> parameters, size_t required, Getter get, Setter put) {
     Member member{name, std::move(parameters), 0, std::move(get), std::move(put)};
     member.required = std::min(required, member.parameters.size());
-    if (members_.count(Key(name)) == 0) order_.push_back(name);
-    members_[Key(name)] = std::move(member);
+    auto found = members_.find(name);
+    if (found == members_.end()) {
+      order_.push_back(name);
+      members_.emplace(std::move(name), std::move(member));
+    } else {
+      found->second = std::move(member);
+    }
     return *this;
   }
 
-  std::unordered_map<std::string, Member> members_;
+  std::unordered_map<std::string, Member, KeyHash, KeyEqual> members_;
   std::vector<std::string> order_;
 };
 

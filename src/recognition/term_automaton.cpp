@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace tw::recognition {
@@ -17,12 +18,75 @@ uint32_t CommonPrefixLength(std::string_view a, std::string_view b) {
   return static_cast<uint32_t>(i);
 }
 
+// Fibonacci hashing: the top bits of the product depend on every key bit.
+inline uint32_t FilterHash(uint32_t key, uint32_t shift) { return (key * 0x9E3779B1u) >> shift; }
+
+inline uint32_t LoadFilterKey(const uint8_t* bytes) {
+  uint32_t key;
+  std::memcpy(&key, bytes, sizeof key);
+  return key;
+}
+
+inline bool TestBit(const std::vector<uint64_t>& bits, uint32_t index) {
+  return (bits[index >> 6] >> (index & 63)) & 1;
+}
+
 }  // namespace
 
 TermAutomaton::TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
                              size_t dense_budget_bytes) {
   BuildAlphabet(sorted_patterns);
   BuildFailureLinksAndRows(BuildTrie(sorted_patterns), dense_budget_bytes);
+  BuildStartFilter(sorted_patterns);
+}
+
+// About 64 bits per pattern keeps chance hits of the filter near 1.5%; the
+// table stays within the second-level cache.
+void TermAutomaton::BuildStartFilter(const std::vector<std::string_view>& patterns) {
+  pattern_start_.reserve(patterns.size() + 1);
+  size_t total_bytes = 0;
+  for (std::string_view pattern : patterns) total_bytes += pattern.size();
+  pattern_text_.reserve(total_bytes);
+  for (std::string_view pattern : patterns) {
+    pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+    pattern_text_.append(pattern);
+  }
+  pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+  const uint32_t log_bits =
+      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 64)), 12, 22);
+  filter_shift_ = 32 - log_bits;
+  filter_bits_.assign((size_t{1} << log_bits) / 64, 0);
+  for (std::string_view pattern : patterns) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pattern.data());
+    if (pattern.size() >= kFilterWidth) {
+      const uint32_t bit = FilterHash(LoadFilterKey(bytes), filter_shift_);
+      filter_bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
+      continue;
+    }
+    if (short_starts_.empty()) short_starts_.assign(65536 / 64, 0);
+    const uint32_t first = bytes[0];
+    for (uint32_t second = 0; second < 256; ++second) {
+      if (pattern.size() == 1 || second == bytes[1]) {
+        const uint32_t bit = first | second << 8;
+        short_starts_[bit >> 6] |= uint64_t{1} << (bit & 63);
+      }
+    }
+  }
+
+  // At most half full, so that a probe ends soon.
+  const uint32_t log_slots =
+      std::max<uint32_t>(4, static_cast<uint32_t>(std::bit_width(prefix_nodes_.size() * 2)));
+  prefix_shift_ = 32 - log_slots;
+  prefix_table_.assign(size_t{1} << log_slots, PrefixEntry{0, 0, 0, 0});
+  const size_t mask = prefix_table_.size() - 1;
+  for (PrefixEntry entry : prefix_nodes_) {
+    size_t slot = FilterHash(entry.key, prefix_shift_);
+    while (prefix_table_[slot].count != 0) slot = (slot + 1) & mask;
+    entry.position = Position(entry.position);
+    prefix_table_[slot] = entry;
+  }
+  prefix_nodes_.clear();
+  prefix_nodes_.shrink_to_fit();
 }
 
 void TermAutomaton::BuildAlphabet(const std::vector<std::string_view>& patterns) {
@@ -81,6 +145,13 @@ std::vector<uint32_t> TermAutomaton::BuildTrie(const std::vector<std::string_vie
       ++links_[path[depth - 1]].first_child;
       path[depth] = node;
     }
+    if (pattern.size() >= kFilterWidth) {
+      if (shared_prefix[j] < kFilterWidth) {
+        prefix_nodes_.push_back(PrefixEntry{LoadFilterKey(reinterpret_cast<const uint8_t*>(pattern.data())),
+                                            static_cast<uint32_t>(j), 0, path[kFilterWidth]});
+      }
+      ++prefix_nodes_.back().count;
+    }
     const uint32_t node = path[pattern.size()];
     terminal_node[j] = node;
     edge_[node] |= kEdgeTerminal;
@@ -122,7 +193,8 @@ inline uint32_t TermAutomaton::FindChild(uint32_t node, uint8_t symbol) const {
 // the result of following failure links.
 void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_sizes,
                                              size_t dense_budget_bytes) {
-  const size_t k = alphabet_size_;
+  row_stride_ = alphabet_size_ + kRowExtras;
+  const size_t k = row_stride_;
   size_t dense = 0;
   for (uint32_t size : level_sizes) {
     const size_t grown = dense + size;
@@ -133,7 +205,7 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
     dense = grown;
   }
   dense_count_ = static_cast<uint32_t>(dense);
-  dense_end_ = dense_count_ * alphabet_size_;
+  dense_end_ = dense_count_ * row_stride_;
 
   // Rows hold node numbers while they are built, state values afterwards.
   rows_.assign(dense * k, 0);
@@ -160,7 +232,7 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
         edge_[node] |= kEdgeReports;
       if (node < dense_count_) {
         uint32_t* row = &rows_[node * k];
-        std::copy_n(&rows_[fail * k], k, row);
+        std::copy_n(&rows_[fail * k], alphabet_size_, row);
         const uint32_t grandchildren_end = links_[node + 1].first_child;
         for (uint32_t child = links_[node].first_child; child < grandchildren_end; ++child) {
           row[static_cast<uint8_t>(edge_[child])] = child;
@@ -169,6 +241,12 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
     }
   }
   for (uint32_t& target : rows_) target = Encode(target);
+  for (uint32_t node = 0; node < dense_count_; ++node) {
+    uint32_t* extras = &rows_[node * k + alphabet_size_];
+    extras[kRowChildrenBegin] = Position(links_[node].first_child);
+    extras[kRowChildrenEnd] = Position(links_[node + 1].first_child);
+    extras[kRowPattern] = PatternOf(node);
+  }
   for (uint32_t node = 0; node < node_total; ++node) {
     if (links_[node].first_child < links_[node + 1].first_child) {
       links_[node].first_edge = edge_[links_[node].first_child];
@@ -176,15 +254,24 @@ void TermAutomaton::BuildFailureLinksAndRows(const std::vector<uint32_t>& level_
   }
 }
 
+uint32_t TermAutomaton::Position(uint32_t node) const {
+  return node < dense_count_ ? node * row_stride_ : node - dense_count_ + dense_end_;
+}
+
 uint32_t TermAutomaton::Encode(uint32_t node) const {
-  const uint32_t at =
-      node < dense_count_ ? node * alphabet_size_ : node - dense_count_ + dense_end_;
+  const uint32_t at = Position(node);
   return edge_[node] & kEdgeReports ? at | kReportsFlag : at;
 }
 
 uint32_t TermAutomaton::Decode(uint32_t state) const {
   const uint32_t at = state & ~kReportsFlag;
-  return at < dense_end_ ? at / alphabet_size_ : at - dense_end_ + dense_count_;
+  return at < dense_end_ ? at / row_stride_ : at - dense_end_ + dense_count_;
+}
+
+uint32_t TermAutomaton::PatternOf(uint32_t node) const {
+  if (!(edge_[node] & kEdgeTerminal)) return kNone;
+  const uint64_t below = terminal_bits_[node / 64] & ((uint64_t{1} << (node % 64)) - 1);
+  return terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)];
 }
 
 // Follows failure links until a child or a dense node's row answers.
@@ -203,7 +290,7 @@ inline uint32_t TermAutomaton::DeepStep(uint32_t node, uint8_t symbol) const {
       if (++child < end) edge = edge_[child];
     }
     node = links.fail;
-    if (node < dense_count_) return rows_[size_t{node} * alphabet_size_ + symbol];
+    if (node < dense_count_) return rows_[size_t{node} * row_stride_ + symbol];
   }
 }
 
@@ -211,10 +298,7 @@ inline uint32_t TermAutomaton::DeepStep(uint32_t node, uint8_t symbol) const {
 // chain, which stops being of interest where kEdgeReports is clear.
 void TermAutomaton::Report(uint32_t state, uint32_t end, std::vector<PatternEnd>& out) const {
   for (uint32_t node = Decode(state); edge_[node] & kEdgeReports; node = links_[node].fail) {
-    if (!(edge_[node] & kEdgeTerminal)) continue;
-    const uint64_t below = terminal_bits_[node / 64] & ((uint64_t{1} << (node % 64)) - 1);
-    out.push_back(
-        PatternEnd{terminal_pattern_[terminal_rank_[node / 64] + std::popcount(below)], end});
+    if (edge_[node] & kEdgeTerminal) out.push_back(PatternEnd{PatternOf(node), end});
   }
 }
 
@@ -249,16 +333,23 @@ uint32_t TermAutomaton::ScanRange(const uint8_t* text, uint32_t from, uint32_t t
   return state;
 }
 
+void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) const {
+  ScanByStarts(text, out);
+}
+
+void TermAutomaton::ScanByAutomaton(std::string_view text, std::vector<PatternEnd>& out) const {
+  if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
+  ScanLanes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()), out);
+}
+
 // A scan is a chain of dependent table loads, so its speed is the memory
 // latency. Several lanes over as many stretches of the text run side by
 // side to overlap their loads. The automaton's state depends only on the
 // last longest_pattern_ bytes, so a lane that starts that far before its
 // stretch from the root is in the right state when its stretch begins; it
 // reports only occurrences that end inside its stretch.
-void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) const {
-  if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto size = static_cast<uint32_t>(text.size());
+void TermAutomaton::ScanLanes(const uint8_t* bytes, uint32_t size,
+                              std::vector<PatternEnd>& out) const {
   const uint32_t warmup = longest_pattern_;
   const uint32_t stretch = size / kLanes;
   if (stretch < 64 || stretch < 4 * warmup) {
@@ -274,22 +365,19 @@ void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) co
   }
   const uint32_t* rows = rows_.data();
   const uint32_t dense_end = dense_end_;
-  auto advance = [&](uint32_t state, uint32_t lane, uint32_t n) {
-    const uint8_t symbol = byte_class_[bytes[start[lane] + n]];
-    return state < dense_end ? rows[state + symbol]
-                             : SlowStep(state, symbol, start[lane] + n, report_after[lane], out);
-  };
-  // Separate variables keep the four states in registers. Every lane has
-  // at least `stretch` bytes to go.
-  static_assert(kLanes == 4);
-  uint32_t state0 = 0, state1 = 0, state2 = 0, state3 = 0;
+  // Unrolled, the lanes' states live in registers. Every lane has at least
+  // `stretch` bytes to go.
+  uint32_t states[kLanes] = {};
   for (uint32_t n = 0; n < stretch; ++n) {
-    state0 = advance(state0, 0, n);
-    state1 = advance(state1, 1, n);
-    state2 = advance(state2, 2, n);
-    state3 = advance(state3, 3, n);
+#pragma GCC unroll 8
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const uint32_t state = states[lane];
+      const uint8_t symbol = byte_class_[bytes[start[lane] + n]];
+      states[lane] = state < dense_end
+                         ? rows[state + symbol]
+                         : SlowStep(state, symbol, start[lane] + n, report_after[lane], out);
+    }
   }
-  const uint32_t states[kLanes] = {state0, state1, state2, state3};
   for (uint32_t lane = 0; lane < kLanes; ++lane) {
     const uint32_t end = lane + 1 == kLanes ? size : (lane + 1) * stretch;
     const uint32_t last =
@@ -298,12 +386,149 @@ void TermAutomaton::Scan(std::string_view text, std::vector<PatternEnd>& out) co
   }
 }
 
+void TermAutomaton::ScanTail(const uint8_t* bytes, uint32_t from, uint32_t size,
+                             std::vector<PatternEnd>& out) const {
+  const uint32_t begin = from > longest_pattern_ ? from - longest_pattern_ : 0;
+  const size_t first_new = out.size();
+  ScanLanes(bytes + begin, size - begin, out);
+  size_t kept = first_new;
+  for (size_t i = first_new; i < out.size(); ++i) {
+    PatternEnd occurrence = out[i];
+    occurrence.end += begin;
+    const uint32_t length = pattern_start_[occurrence.pattern + 1] - pattern_start_[occurrence.pattern];
+    if (occurrence.end - length >= from) out[kept++] = occurrence;
+  }
+  out.resize(kept);
+}
+
+// Follows only the trie's own edges: the nodes passed are the prefixes of
+// the text at `at` that begin some pattern.
+uint32_t TermAutomaton::WalkFrom(const uint8_t* bytes, uint32_t at, uint32_t size,
+                                 std::vector<PatternEnd>& out) const {
+  return WalkOn(bytes, at, size, 0, out);
+}
+
+uint32_t TermAutomaton::WalkFromPrefix(const uint8_t* bytes, uint32_t at, uint32_t size,
+                                       std::vector<PatternEnd>& out) const {
+  const uint32_t key = LoadFilterKey(bytes + at);
+  const size_t mask = prefix_table_.size() - 1;
+  for (size_t slot = FilterHash(key, prefix_shift_);; slot = (slot + 1) & mask) {
+    const PrefixEntry& entry = prefix_table_[slot];
+    if (entry.count == 0) return 1;
+    if (entry.key != key) continue;
+    if (entry.count <= kMostCompared) {
+      const uint32_t room = size - at;
+      for (uint32_t pattern = entry.first; pattern < entry.first + entry.count; ++pattern) {
+        const uint32_t start = pattern_start_[pattern];
+        const uint32_t length = pattern_start_[pattern + 1] - start;
+        if (length <= room && std::memcmp(bytes + at + kFilterWidth, pattern_text_.data() + start + kFilterWidth,
+                                          length - kFilterWidth) == 0) {
+          out.push_back(PatternEnd{pattern, at + length});
+        }
+      }
+      return 1 + entry.count;
+    }
+    const uint32_t end = at + kFilterWidth;
+    const uint32_t pattern = entry.position < dense_end_
+                                 ? rows_[entry.position + alphabet_size_ + kRowPattern]
+                                 : PatternOf(entry.position - dense_end_ + dense_count_);
+    if (pattern != kNone) out.push_back(PatternEnd{pattern, end});
+    return 1 + WalkOn(bytes, end, size, entry.position, out);
+  }
+}
+
+uint32_t TermAutomaton::WalkOn(const uint8_t* bytes, uint32_t i, uint32_t size, uint32_t position,
+                               std::vector<PatternEnd>& out) const {
+  const uint32_t* rows = rows_.data();
+  const uint32_t from = i;
+  while (i < size) {
+    const uint8_t symbol = byte_class_[bytes[i]];
+    if (position < dense_end_) {
+      const uint32_t* row = rows + position;
+      const uint32_t next = row[symbol] & ~kReportsFlag;
+      const uint32_t* extras = row + alphabet_size_;
+      if (next < extras[kRowChildrenBegin] || next >= extras[kRowChildrenEnd]) break;
+      position = next;
+    } else {
+      const uint32_t child = FindChild(position - dense_end_ + dense_count_, symbol);
+      if (child == kNone) break;
+      position = child - dense_count_ + dense_end_;
+    }
+    ++i;
+    const uint32_t pattern = position < dense_end_ ? rows[position + alphabet_size_ + kRowPattern]
+                                                   : PatternOf(position - dense_end_ + dense_count_);
+    if (pattern != kNone) out.push_back(PatternEnd{pattern, i});
+  }
+  return i - from;
+}
+
+inline uint64_t TermAutomaton::StartCandidates(const uint8_t* bytes, uint32_t from) const {
+  const uint64_t* filter = filter_bits_.data();
+  const uint32_t shift = filter_shift_;
+  uint64_t candidates = 0;
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint32_t bit = FilterHash(LoadFilterKey(bytes + from + i), shift);
+    candidates |= ((filter[bit >> 6] >> (bit & 63)) & 1) << i;
+  }
+  return candidates;
+}
+
+inline uint64_t TermAutomaton::ShortStartCandidates(const uint8_t* bytes, uint32_t from) const {
+  const uint64_t* starts = short_starts_.data();
+  uint64_t candidates = 0;
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint32_t bit = bytes[from + i] | uint32_t{bytes[from + i + 1]} << 8;
+    candidates |= ((starts[bit >> 6] >> (bit & 63)) & 1) << i;
+  }
+  return candidates;
+}
+
+// Walking costs a dependent load per step, as the automaton does per byte;
+// once walks have taken more steps than half the bytes passed, the text is
+// one that many patterns nearly match, and the automaton takes over.
+void TermAutomaton::ScanByStarts(std::string_view text, std::vector<PatternEnd>& out) const {
+  if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  constexpr uint32_t kBlock = 64;
+  constexpr uint32_t kFreeSteps = 1024;
+  uint64_t steps = 0;
+  uint32_t at = 0;
+  for (; size - at >= kBlock + kFilterWidth - 1; at += kBlock) {
+    if (steps > at / 2 + kFreeSteps) {
+      ScanTail(bytes, at, size, out);
+      return;
+    }
+    // A position where a short pattern may start is walked from the root,
+    // which finds the long patterns there too.
+    const uint64_t short_candidates = short_starts_.empty() ? 0 : ShortStartCandidates(bytes, at);
+    for (uint64_t candidates = short_candidates; candidates != 0; candidates &= candidates - 1) {
+      steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+    }
+    for (uint64_t candidates = StartCandidates(bytes, at) & ~short_candidates; candidates != 0;
+         candidates &= candidates - 1) {
+      steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+    }
+  }
+  for (; at < size; ++at) {
+    if (size - at < kFilterWidth ||
+        (!short_starts_.empty() && TestBit(short_starts_, bytes[at] | uint32_t{bytes[at + 1]} << 8))) {
+      WalkFrom(bytes, at, size, out);
+    } else if (TestBit(filter_bits_, FilterHash(LoadFilterKey(bytes + at), filter_shift_))) {
+      WalkFromPrefix(bytes, at, size, out);
+    }
+  }
+}
+
 size_t TermAutomaton::MemoryBytes() const {
   return sizeof(*this) + rows_.capacity() * sizeof(uint32_t) +
          links_.capacity() * sizeof(NodeLinks) + edge_.capacity() * sizeof(uint16_t) +
          terminal_bits_.capacity() * sizeof(uint64_t) +
          terminal_rank_.capacity() * sizeof(uint32_t) +
-         terminal_pattern_.capacity() * sizeof(uint32_t);
+         terminal_pattern_.capacity() * sizeof(uint32_t) +
+         pattern_start_.capacity() * sizeof(uint32_t) + pattern_text_.capacity() +
+         filter_bits_.capacity() * sizeof(uint64_t) + short_starts_.capacity() * sizeof(uint64_t) +
+         prefix_table_.capacity() * sizeof(PrefixEntry);
 }
 
 }  // namespace tw::recognition

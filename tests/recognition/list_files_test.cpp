@@ -203,6 +203,40 @@ TEST_F(ListFilesTest, Windows1252BytesReadAsTheirCharacters) {
   EXPECT_EQ(LoadDatabaseName(folder_.path()), "C:\\M\xC3\xBCller.dbf");
 }
 
+// Files in the layout the component writes are read in one pass; any other
+// well-formed file through a document. Both must give the same rows: the
+// same list, changed in ways each of which leaves the written layout.
+TEST_F(ListFilesTest, OtherLayoutsOfTheSameRowsReadAlike) {
+  const std::vector<std::string> rows = {
+      "<z:row ACCOUNT_REF='O&apos;Neil &amp; &lt;Co&gt; &quot;x&quot;' ACCOUNT_NAME='a'/>",
+      "<z:row account_ref='Caf\xC3\xA9 > 1' ACCOUNT_NAME='b'/>",
+      "<z:row ACCOUNT_NAME='c' ACCOUNT_REF=''/>",
+  };
+  const std::vector<std::string> expected = {"", "korvane", "link", "o'neil & <co> \"x\"", "caf\xC3\xA9 > 1", ""};
+  const std::string stored = ListFile(AccountHead(), rows);
+  auto replaced = [&](std::string_view from, std::string_view to) {
+    std::string text = stored;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  std::string lf_lines = stored;
+  std::erase(lf_lines, '\r');
+  const std::string variants[] = {
+      stored,
+      lf_lines,
+      replaced("ACCOUNT_NAME='b'", "ACCOUNT_NAME=\"b\""),
+      replaced("ACCOUNT_NAME='c' ", "ACCOUNT_NAME='c'  "),
+      replaced("&amp;", "&#38;"),
+      replaced("<z:row ACCOUNT_NAME='c'", "<!-- c --><z:row ACCOUNT_NAME='c'"),
+      replaced("ACCOUNT_NAME='a'", "ACCOUNT_NAME='a\tb'"),
+      replaced("\r\n</xml>\r\n", "\r\n</xml>"),
+  };
+  for (const std::string& text : variants) {
+    WriteBytes(AccountListReadPath(folder_.path()), text);
+    EXPECT_EQ(LoadTerms(), expected) << text;
+  }
+}
+
 enum class List { kAccount, kDatabase };
 
 // What lies at the read name: a file with `file_text`, a folder, a FIFO, or

@@ -33,13 +33,25 @@ std::vector<std::pair<uint32_t, uint32_t>> BruteForce(const std::vector<std::str
   return found;
 }
 
-std::vector<std::pair<uint32_t, uint32_t>> ScanSorted(const TermAutomaton& automaton,
-                                                      std::string_view text) {
-  std::vector<PatternEnd> ends;
-  automaton.Scan(text, ends);
-  std::vector<std::pair<uint32_t, uint32_t>> found;
+using Found = std::vector<std::pair<uint32_t, uint32_t>>;
+
+Found Sorted(const std::vector<PatternEnd>& ends) {
+  Found found;
   for (const PatternEnd& end : ends) found.emplace_back(end.end, end.pattern);
   std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Scans `text` each way the automaton has; the ways must agree, and a
+// failing expectation names the way.
+Found ScanSorted(const TermAutomaton& automaton, std::string_view text) {
+  std::vector<PatternEnd> chosen, by_automaton, by_starts;
+  automaton.Scan(text, chosen);
+  automaton.ScanByAutomaton(text, by_automaton);
+  automaton.ScanByStarts(text, by_starts);
+  const Found found = Sorted(chosen);
+  EXPECT_EQ(Sorted(by_automaton), found) << "by automaton";
+  EXPECT_EQ(Sorted(by_starts), found) << "by starts";
   return found;
 }
 
@@ -109,6 +121,59 @@ TEST_P(TermAutomatonBudgetTest, AgreesWithBruteForceOnRandomPatterns) {
 INSTANTIATE_TEST_SUITE_P(RowBudgets, TermAutomatonBudgetTest,
                          ::testing::Values(size_t{0}, size_t{200}, size_t{4000},
                                            TermAutomaton::kDefaultDenseBudgetBytes));
+
+// Patterns of one to three bytes pass the start filter through its own
+// table; patterns up to the text's end are walked without the filter.
+TEST(TermAutomatonTest, ShortPatternsAndTextEndsAreFound) {
+  std::vector<std::string> storage = {"q", "zq", "xyz", "wxyz", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80" "a"};
+  const auto patterns = SortedDistinct(storage);
+  const TermAutomaton automaton(patterns);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "ab wxyz q caf\xC3\xA9 \xE4\xB8\xAD\xF0\x9F\x98\x80" "a zq";
+  for (size_t cut = text.size() - 70; cut <= text.size(); ++cut) {
+    const std::string_view part(text.data(), cut);
+    ASSERT_EQ(ScanSorted(automaton, part), BruteForce(patterns, part)) << cut;
+  }
+}
+
+// A text that nearly matches a long pattern at every position makes walks
+// long; the scan then hands over to the automaton mid-text, and must
+// neither lose nor repeat the occurrences around the hand-over.
+TEST(TermAutomatonTest, HandOverToTheAutomatonLosesAndRepeatsNothing) {
+  std::vector<std::string> storage = {std::string(30, 'a') + "b", "aab", "aaaa", "ba", "b"};
+  const auto patterns = SortedDistinct(storage);
+  const TermAutomaton automaton(patterns);
+  std::mt19937 random(77u);
+  for (size_t size : {size_t{3000}, size_t{10000}, size_t{40000}}) {
+    std::string text(size, 'a');
+    for (size_t at = 0; at < size; at += 20 + random() % 40) text[at] = 'b';
+    ASSERT_EQ(ScanSorted(automaton, text), BruteForce(patterns, text)) << size;
+  }
+}
+
+// Random pattern sets over letters of several UTF-8 widths and their case
+// variants, scanned in texts long enough for the filter's blocks and the
+// automaton's lanes.
+TEST(TermAutomatonTest, AgreesWithBruteForceOnRandomUtf8) {
+  const std::vector<std::string> letters = {"a", "b", "A", " ", "\xC3\xA9", "\xC3\x89", "\xCF\x83",
+                                            "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(4711u);
+  auto random_string = [&](size_t min_letters, size_t max_letters) {
+    std::string s;
+    for (size_t n = min_letters + random() % (max_letters - min_letters + 1); n > 0; --n)
+      s += letters[random() % letters.size()];
+    return s;
+  };
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> storage;
+    const int count = round % 3 == 0 ? 2000 : 40;
+    for (int i = 0; i < count; ++i) storage.push_back(random_string(round % 2 ? 1 : 2, 8));
+    const std::string text = random_string(200, 1500);
+    const auto patterns = SortedDistinct(storage);
+    const TermAutomaton automaton(patterns, round % 4 == 0 ? 0 : TermAutomaton::kDefaultDenseBudgetBytes);
+    ASSERT_EQ(ScanSorted(automaton, text), BruteForce(patterns, text)) << "round " << round;
+  }
+}
 
 TEST(TermAutomatonTest, SmallBudgetLeavesDeepNodesWithoutRows) {
   std::vector<std::string> storage = {"abcdef", "bcd", "cdefgh"};
