@@ -45,11 +45,24 @@ TEST_F(TagwrightCommand, AByteOrderMarkOnTheInputIsDropped) {
   EXPECT_EQ(result.out, "10\t4\tlink\n1\t4\tacme\n");
 }
 
+// AddressSanitizer's shadow memory makes the command's peak meaningless.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAGWRIGHT_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAGWRIGHT_TEST_UNDER_ASAN 1
+#endif
+#endif
+
 // Every tag goes out as it is committed: a text full of matches needs
 // memory in proportion to the text, not to a transcript of every tag.
 TEST_F(TagwrightCommand, ATextFullOfMatchesStreamsItsTags) {
   ASSERT_EQ(Run("init --home " + Home()).exit_code, 0);
+#ifdef TAGWRIGHT_TEST_UNDER_ASAN
+  constexpr int kRepeats = 50000;  // the stream alone; the peak is not measured
+#else
   constexpr int kRepeats = 250000;  // 1.25 MB of text, 250,000 tags
+#endif
   std::string text;
   text.reserve(5 * kRepeats);
   for (int i = 0; i < kRepeats; ++i) text += "link ";
@@ -59,7 +72,7 @@ TEST_F(TagwrightCommand, ATextFullOfMatchesStreamsItsTags) {
   ASSERT_EQ(tags.size(), static_cast<size_t>(kRepeats));
   EXPECT_EQ(tags.back()["position"], 5 * (kRepeats - 1) + 1);
   EXPECT_EQ(tags.back()["text"], "link");
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef TAGWRIGHT_TEST_UNDER_ASAN
   // The largest child this test started was the command. It needs some
   // 35 MB; holding every tag as JSON before printing took over 150 MB.
   rusage children{};
