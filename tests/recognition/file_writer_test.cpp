@@ -127,8 +127,12 @@ TEST(ReplaceFileAtomically, MissingFolderRaises75WithTheSystemReason) {
 
   EXPECT_EQ(error.number(), automation::vberr::kPathFileAccess);
   EXPECT_THAT(error.description(), HasSubstr(target.string()));
-  EXPECT_THAT(error.description(),
-              HasSubstr(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+  // The reason is the operating system's own text for its own code.
+  std::filesystem::path temporary_path;
+  std::unique_ptr<WritableFile> file;
+  const std::error_code reason = DefaultFileSystem().NewTemporaryFileBeside(target, temporary_path, file);
+  EXPECT_EQ(reason, std::errc::no_such_file_or_directory);
+  EXPECT_THAT(error.description(), HasSubstr(reason.message()));
 }
 
 }  // namespace
