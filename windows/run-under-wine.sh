@@ -94,16 +94,68 @@ require_closing_line() {  # require_closing_line LOG COMMAND...
 
 test_programs() {
   local ok=0
-  for program in automation_tests recognition_tests taglists_tests; do
+  for program in automation_tests recognition_tests taglists_tests automation_windows_tests; do
     require_closing_line "$work/$program.log" $wine "$build64/bin/$program.exe" || ok=1
   done
   return $ok
 }
 
+# The component installed as a user installs it: the DLL alone, with its
+# lists beside it.
+install_home() {
+  mkdir -p "$home" && cp "$build64/bin/tagwright.dll" "$home/" && cp -r "$root/windows/tests/Lists" "$home/"
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+register() { $wine regsvr32 /s "$(windows_path "$home/tagwright.dll")"; }
+unregister() { $wine regsvr32 /s /u "$(windows_path "$home/tagwright.dll")"; }
+
+clients() {
+  local ok=0
+  for script in office_client.vbs office_client.js; do
+    cp "$root/windows/tests/$script" "$work/"
+    require_closing_line "$work/$script.log" $wine cscript //nologo "$(windows_path "$work/$script")" || ok=1
+  done
+  require_closing_line "$work/office_client.log" $wine "$build64/bin/office_client.exe" || ok=1
+  return $ok
+}
+
+# Every key the registration writes, there after regsvr32 and gone after
+# regsvr32 /u.
+registry_keys=(
+  'HKCR\CLSID\{48E02425-D8AC-4058-8140-1574A5D934AB}'
+  'HKCR\CLSID\{AF849D33-0A25-4C8F-BD47-A701B8806DE8}'
+  'HKCR\Orvello.SmartTagRecognizerMeridel'
+  'HKCR\Orvello.SmartTagActionMeridel'
+  'HKCR\TypeLib\{11487F55-253D-4212-AE4B-EA1BD1BEC943}'
+  'HKCR\Interface\{02CA4038-5541-4397-A474-A62A21BCC23B}'
+  'HKCU\Software\Microsoft\Office\Common\Smart Tag\Recognizers\{48E02425-D8AC-4058-8140-1574A5D934AB}'
+  'HKCU\Software\Microsoft\Office\Common\Smart Tag\Actions\{AF849D33-0A25-4C8F-BD47-A701B8806DE8}'
+)
+registry_check() {  # registry_check present|absent
+  local passed=0 failed=0
+  for key in "${registry_keys[@]}"; do
+    if $wine reg query "$key" >/dev/null 2>&1; then local found=present; else local found=absent; fi
+    if [ "$found" = "$1" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "key $found: $key"; fi
+  done
+  echo "$passed passed, $failed failed"
+  [ $failed -eq 0 ]
+}
+registered() { require_closing_line "$work/registered.log" registry_check present; }
+unregistered() { require_closing_line "$work/unregistered.log" registry_check absent; }
+
+home=$work/home
 rm -rf "$work" && mkdir -p "$work"
+targets64=(automation_tests recognition_tests taglists_tests automation_windows_tests tagwright office_client)
 step "pugixml source package" fetch_pugixml
-step "cross-build x86_64" cross_build "$build64" mingw-x86_64.cmake automation_tests recognition_tests taglists_tests
-step "cross-build i686" cross_build "$build32" mingw-i686.cmake twautomation tagwright_component
+step "cross-build x86_64" cross_build "$build64" mingw-x86_64.cmake "${targets64[@]}"
+step "cross-build i686 (DLL)" cross_build "$build32" mingw-i686.cmake tagwright
 step "Wine prefix (wineboot -i)" make_prefix
 step "test programs under Wine" test_programs
+step "install (DLL and Lists)" install_home
+step "regsvr32" register
+step "keys written" registered
+step "clients: VBScript, JScript, C++" clients
+step "regsvr32 /u" unregister
+step "no key left" unregistered
 finish
