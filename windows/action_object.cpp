@@ -87,8 +87,8 @@ HRESULT ActionObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCI
   return late_bound_->GetIDsOfNames(iid, names, count, locale, ids);
 }
 
-HRESULT ActionObject::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                             VARIANT* result, EXCEPINFO* exception, UINT* argument_error) {
+HRESULT ActionObject::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                             EXCEPINFO* exception, UINT* argument_error) {
   return late_bound_->Invoke(id, iid, locale, flags, parameters, result, exception, argument_error);
 }
 
@@ -150,19 +150,22 @@ HRESULT ActionObject::CallReturningBoolean(const char* member, std::initializer_
   });
 }
 
-HRESULT ActionObject::InsertPivotTable(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* str_sql, VARIANT* str_pagefield, VARIANT* str_rowfield1, VARIANT* str_rowfield2, VARIANT* str_colfield, VARIANT* str_datafield, BSTR* result) {
-  return CallReturningText("InsertPivotTable", {verb_id, application_name, oex, properties, text, xml, str_sql, str_pagefield, str_rowfield1, str_rowfield2, str_colfield, str_datafield}, result);
+HRESULT ActionObject::InsertPivotTable(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                       VARIANT* text, VARIANT* xml, VARIANT* str_sql, VARIANT* str_pagefield,
+                                       VARIANT* str_rowfield1, VARIANT* str_rowfield2, VARIANT* str_colfield,
+                                       VARIANT* str_datafield, BSTR* result) {
+  return CallReturningText("InsertPivotTable",
+                           {verb_id, application_name, oex, properties, text, xml, str_sql, str_pagefield,
+                            str_rowfield1, str_rowfield2, str_colfield, str_datafield},
+                           result);
 }
 
-HRESULT ActionObject::ExportRegCode(VARIANT* result) {
-  return CallReturningVariant("ExportRegCode", {}, result);
-}
+HRESULT ActionObject::ExportRegCode(VARIANT* result) { return CallReturningVariant("ExportRegCode", {}, result); }
 
-HRESULT ActionObject::OpenExchange_Calendar() {
-  return CallReturningVariant("OpenExchange_Calendar", {}, nullptr);
-}
+HRESULT ActionObject::OpenExchange_Calendar() { return CallReturningVariant("OpenExchange_Calendar", {}, nullptr); }
 
-HRESULT ActionObject::GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                   VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("GetSalesdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
@@ -170,60 +173,78 @@ HRESULT ActionObject::Login(VARIANT* obj_database, VARIANT_BOOL* result) {
   return CallReturningBoolean("Login", {obj_database}, result);
 }
 
-HRESULT ActionObject::GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                     VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("GetContactdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
-HRESULT ActionObject::ExportACTCode(VARIANT* result) {
-  return CallReturningVariant("ExportACTCode", {}, result);
+HRESULT ActionObject::ExportACTCode(VARIANT* result) { return CallReturningVariant("ExportACTCode", {}, result); }
+
+HRESULT ActionObject::GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                          BSTR* result) {
+  return CallReturningText("GetNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                      VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("GetActivitydata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
-HRESULT ActionObject::GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                 VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("GetWebdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
-HRESULT ActionObject::GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetContactActdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
+HRESULT ActionObject::GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                        VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+  return CallReturningText("GetContactActdata", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetSalesdataWord", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
+HRESULT ActionObject::GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                       VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+  return CallReturningText("GetSalesdataWord", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::GetCurrentActdata(BSTR* result) {
-  return CallReturningText("GetCurrentActdata", {}, result);
+HRESULT ActionObject::GetCurrentActdata(BSTR* result) { return CallReturningText("GetCurrentActdata", {}, result); }
+
+HRESULT ActionObject::GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+  return CallReturningText("GetProductPickList", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetProductPickList", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
+HRESULT ActionObject::AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                          BSTR* result) {
+  return CallReturningText("AddNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                   VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("AddSalesdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
-HRESULT ActionObject::AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+HRESULT ActionObject::AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                     VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
   return CallReturningText("AddOutLookdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
 }
 
-HRESULT ActionObject::AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddOutLookWorddata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
+HRESULT ActionObject::AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
+  return CallReturningText("AddOutLookWorddata", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
-HRESULT ActionObject::AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddOutLookExceldata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
+HRESULT ActionObject::AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                          BSTR* result) {
+  return CallReturningText("AddOutLookExceldata", {verb_id, application_name, oex, properties, text, xml, db_name},
+                           result);
 }
 
 // ISmartTagAction: its IDispatch is the standard one over its own vtable.

@@ -33,25 +33,51 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
 
   // _SmartTagActionMeridel: each argument is the caller's variable, which
   // the method may change.
-  HRESULT STDMETHODCALLTYPE InsertPivotTable(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* str_sql, VARIANT* str_pagefield, VARIANT* str_rowfield1, VARIANT* str_rowfield2, VARIANT* str_colfield, VARIANT* str_datafield, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE InsertPivotTable(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                             VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* str_sql,
+                                             VARIANT* str_pagefield, VARIANT* str_rowfield1, VARIANT* str_rowfield2,
+                                             VARIANT* str_colfield, VARIANT* str_datafield, BSTR* result) override;
   HRESULT STDMETHODCALLTYPE ExportRegCode(VARIANT* result) override;
   HRESULT STDMETHODCALLTYPE OpenExchange_Calendar() override;
-  HRESULT STDMETHODCALLTYPE GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
   HRESULT STDMETHODCALLTYPE Login(VARIANT* obj_database, VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                           VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                           BSTR* result) override;
   HRESULT STDMETHODCALLTYPE ExportACTCode(VARIANT* result) override;
-  HRESULT STDMETHODCALLTYPE GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                                BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                            VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                            BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                       VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                              VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                              BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                             VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                             BSTR* result) override;
   HRESULT STDMETHODCALLTYPE GetCurrentActdata(BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                               VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                               BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                                BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
+                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                           VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                           BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                               VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                               BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
+                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
+                                                BSTR* result) override;
 
  private:
   // ISmartTagAction, a second IDispatch-based interface of the same object.
@@ -65,8 +91,7 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
     ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** result) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
     HRESULT STDMETHODCALLTYPE get_ProgId(BSTR* result) override;

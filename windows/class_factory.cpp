@@ -1,5 +1,6 @@
 // DllGetClassObject and the class objects of the two creatable classes.
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <atomic>

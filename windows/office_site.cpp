@@ -40,8 +40,7 @@ class VtableSite final : public automation::ISmartTagRecognizerSite {
     return object.ObjectValue();
   }
 
-  void CommitSmartTag(std::string_view type_name, int32_t start, int32_t length,
-                      const ObjectRef& properties) override {
+  void CommitSmartTag(std::string_view type_name, int32_t start, int32_t length, const ObjectRef& properties) override {
     ISmartTagProperties* bag = properties ? HostBagOf(properties) : nullptr;
     automation::com::Bstr name(type_name);
     const HRESULT status = site_->CommitSmartTag(name.get(), start, length, bag);
@@ -59,9 +58,9 @@ class LateBoundSite final : public automation::ISmartTagRecognizerSite {
 
   ObjectRef GetNewPropertyBag() override { return automation::CallObject(site_, "GetNewPropertyBag"); }
 
-  void CommitSmartTag(std::string_view type_name, int32_t start, int32_t length,
-                      const ObjectRef& properties) override {
-    automation::Call(site_, "CommitSmartTag", {Variant(type_name), Variant(start), Variant(length), Variant(properties)});
+  void CommitSmartTag(std::string_view type_name, int32_t start, int32_t length, const ObjectRef& properties) override {
+    automation::Call(site_, "CommitSmartTag",
+                     {Variant(type_name), Variant(start), Variant(length), Variant(properties)});
   }
 
  private:

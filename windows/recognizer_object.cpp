@@ -27,8 +27,10 @@ class RecognizerAutomation final : public automation::Automatable<RecognizerAuto
     static const automation::MemberTable<Self> table = [] {
       automation::MemberTable<Self> t;
       t.Property("ProgId", [](Self& s, const CallArgs&) { return Variant(s.recognizer_->ProgId()); });
-      t.Method("Name", {"LocaleID"}, [](Self& s, const CallArgs& a) { return Variant(s.recognizer_->Name(a[0].ToLong())); });
-      t.Method("Desc", {"LocaleID"}, [](Self& s, const CallArgs& a) { return Variant(s.recognizer_->Desc(a[0].ToLong())); });
+      t.Method("Name", {"LocaleID"},
+               [](Self& s, const CallArgs& a) { return Variant(s.recognizer_->Name(a[0].ToLong())); });
+      t.Method("Desc", {"LocaleID"},
+               [](Self& s, const CallArgs& a) { return Variant(s.recognizer_->Desc(a[0].ToLong())); });
       t.Property("SmartTagCount", [](Self& s, const CallArgs&) { return Variant(s.recognizer_->SmartTagCount()); });
       t.Method("SmartTagName", {"SmartTagID"},
                [](Self& s, const CallArgs& a) { return Variant(s.recognizer_->SmartTagName(a[0].ToLong())); });
@@ -67,7 +69,7 @@ HRESULT RecognizerObject::Make(REFIID iid, void** result) {
 RecognizerObject::RecognizerObject(automation::ObjectRef recognizer)
     : recognizer_(automation::QueryInterface<automation::ISmartTagRecognizer>(recognizer, "ISmartTagRecognizer")),
       late_bound_(automation::com::ExportedObject::Create(std::make_shared<RecognizerAutomation>(recognizer_),
-                                                         &RecognizerIds())) {}
+                                                          &RecognizerIds())) {}
 
 RecognizerObject::~RecognizerObject() { late_bound_->Release(); }
 

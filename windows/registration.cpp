@@ -7,6 +7,7 @@
 // that would also claim Office's own smart tag interfaces for this DLL, and
 // unregistering would then remove Office's keys.
 #include <windows.h>
+
 #include <olectl.h>
 
 #include <string>
@@ -63,7 +64,8 @@ std::vector<std::pair<HKEY, std::wstring>> OwnedKeys() {
   for (const ClassNames& names : kClasses) {
     keys.emplace_back(HKEY_CLASSES_ROOT, L"CLSID\\" + Widen(names.class_id));
     keys.emplace_back(HKEY_CLASSES_ROOT, Widen(names.prog_id));
-    keys.emplace_back(HKEY_CURRENT_USER, kOfficeSmartTags + std::wstring(names.office_list) + L"\\" + Widen(names.class_id));
+    keys.emplace_back(HKEY_CURRENT_USER,
+                      kOfficeSmartTags + std::wstring(names.office_list) + L"\\" + Widen(names.class_id));
   }
   keys.emplace_back(HKEY_CLASSES_ROOT, L"TypeLib\\" + Widen(kTypeLibraryId));
   keys.emplace_back(HKEY_CLASSES_ROOT, L"Interface\\" + Widen(kActionInterfaceId));
@@ -86,8 +88,9 @@ std::vector<Value> Values() {
     values.push_back({HKEY_CLASSES_ROOT, clsid + L"\\VERSION", L"", Version()});
     values.push_back({HKEY_CLASSES_ROOT, prog_id, L"", names.title});
     values.push_back({HKEY_CLASSES_ROOT, prog_id + L"\\CLSID", L"", Widen(names.class_id)});
-    values.push_back({HKEY_CURRENT_USER, kOfficeSmartTags + std::wstring(names.office_list) + L"\\" + Widen(names.class_id),
-                      L"", prog_id});
+    values.push_back({HKEY_CURRENT_USER,
+                      kOfficeSmartTags + std::wstring(names.office_list) + L"\\" + Widen(names.class_id), L"",
+                      prog_id});
   }
   const std::wstring version = L"TypeLib\\" + library + L"\\" + Version();
   values.push_back({HKEY_CLASSES_ROOT, version, L"", Widen(kTypeLibraryName)});
@@ -109,10 +112,9 @@ bool Write(const Value& value) {
       ERROR_SUCCESS) {
     return false;
   }
-  const LONG status =
-      RegSetValueExW(key, value.name.empty() ? nullptr : value.name.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(value.data.c_str()),
-                     static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t)));
+  const LONG status = RegSetValueExW(key, value.name.empty() ? nullptr : value.name.c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(value.data.c_str()),
+                                     static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
 }

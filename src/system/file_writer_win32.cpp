@@ -51,8 +51,7 @@ class WindowsWritableFile final : public WritableFile {
 
 class WindowsFileSystem final : public FileSystem {
  public:
-  std::error_code NewTemporaryFileBeside(const std::filesystem::path& target,
-                                         std::filesystem::path& temporary_path,
+  std::error_code NewTemporaryFileBeside(const std::filesystem::path& target, std::filesystem::path& temporary_path,
                                          std::unique_ptr<WritableFile>& file) override {
     std::random_device entropy;
     constexpr int kAttempts = 100;

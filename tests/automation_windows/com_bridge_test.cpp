@@ -3,7 +3,6 @@
 // argument and error crosses IDispatch::Invoke both ways; and the system's own
 // classes created through the class registry's fallback.
 #include <gtest/gtest.h>
-
 #include <objbase.h>
 
 #include "automation/error.h"
@@ -36,8 +35,9 @@ class Ledger : public Automatable<Ledger> {
       t.Method("Refuse", {}, [](Ledger&, const CallArgs&) -> Variant {
         Raise(vberr::kApplicationDefined, "Ledger", "Sheet name refused: Mülheim");
       });
-      t.Property("Owner", [](Ledger& self, const CallArgs&) { return Variant(self.owner_); },
-                 [](Ledger& self, const CallArgs&, const Variant& value) { self.owner_ = value.ToString(); });
+      t.Property(
+          "Owner", [](Ledger& self, const CallArgs&) { return Variant(self.owner_); },
+          [](Ledger& self, const CallArgs&, const Variant& value) { self.owner_ = value.ToString(); });
       t.Method("Grid", {}, [](Ledger&, const CallArgs&) {
         SafeArray grid(2, 3, 1, 1);
         grid.at(1, 1) = Variant("a");
@@ -88,9 +88,9 @@ TEST_F(ComBridge, NamedArgumentsFindTheirParameters) {
 
 TEST_F(ComBridge, ValuesKeepTheirTypes) {
   ObjectRef ledger = ThroughCom();
-  for (const Variant& value : {Variant(), Variant::Null(), Variant(true), Variant(static_cast<int16_t>(-7)),
-                               Variant(int32_t{70000}), Variant(2.25), Variant::Date(45000.75),
-                               Variant("Größe 😀"), Variant::Nothing()}) {
+  for (const Variant& value :
+       {Variant(), Variant::Null(), Variant(true), Variant(static_cast<int16_t>(-7)), Variant(int32_t{70000}),
+        Variant(2.25), Variant::Date(45000.75), Variant("Größe 😀"), Variant::Nothing()}) {
     EXPECT_EQ(Call(ledger, "Echo", {value}), value) << TypeNameOf(value.type());
   }
 }

@@ -5,6 +5,7 @@
 // program registers under "Outlook.Application" for the run.
 // Ends with the closing line "N passed, N failed", which the runner requires.
 #include <windows.h>
+
 #include <oleauto.h>
 
 #include <cstdio>
@@ -19,7 +20,8 @@ namespace {
 int passed = 0, failed = 0;
 
 std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
   return result;
@@ -116,7 +118,8 @@ class FakeObject final : public IDispatch {
       return S_OK;
     }
     std::wstring arguments;
-    for (UINT i = parameters->cArgs; i > 0; --i) arguments += (arguments.empty() ? L"" : L",") + Text(parameters->rgvarg[i - 1]);
+    for (UINT i = parameters->cArgs; i > 0; --i)
+      arguments += (arguments.empty() ? L"" : L",") + Text(parameters->rgvarg[i - 1]);
     log_ += name + L"(" + arguments + L");";
     auto found = values_.find(Key(name));
     if (result) {
@@ -194,7 +197,8 @@ class RecognizerSite final : public ISmartTagRecognizerSite {
  public:
   std::wstring commits;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** result) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_ISmartTagRecognizerSite)) {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+        IsEqualIID(iid, IID_ISmartTagRecognizerSite)) {
       *result = static_cast<ISmartTagRecognizerSite*>(this);
       return S_OK;  // lives on the caller's stack
     }
@@ -385,8 +389,7 @@ void ActionByVtable() {
   document->SetText(L"FullName", L"C:\\Docs\\Quote \u00e9t\u00e9.doc");
   document->SetText(L"Name", L"Quote \u00e9t\u00e9.doc");
   CheckOk("verb 1 saved", action->InvokeVerb(1, word, target, bag, tag_text, xml));
-  Check("journal item", item->log(),
-        L"Subject=Quote \u00e9t\u00e9.doc;Type=Microsoft Word;Attachments();Display();");
+  Check("journal item", item->log(), L"Subject=Quote \u00e9t\u00e9.doc;Type=Microsoft Word;Attachments();Display();");
   Check("attachment", attachments->log(), L"Add(C:\\Docs\\Quote \u00e9t\u00e9.doc,4);");
   Check("Outlook asked for a journal item", Contains(outlook->log(), L"CreateItem(4);"), 1);
   Check("Word made visible", Contains(application->log(), L"Visible=True;"), 1);
@@ -417,11 +420,25 @@ void DispidsMatchTheTypeLibrary() {
   ITypeInfo* type_info = nullptr;
   CheckOk("GetTypeInfo", action ? action->GetTypeInfo(0, 0, &type_info) : E_FAIL);
   if (!action || !type_info) return;
-  const wchar_t* methods[] = {
-      L"InsertPivotTable", L"ExportRegCode",     L"OpenExchange_Calendar", L"GetSalesdata",       L"Login",
-      L"GetContactdata",   L"ExportACTCode",     L"GetNotesHistorydata",   L"GetActivitydata",    L"GetWebdata",
-      L"GetContactActdata", L"GetSalesdataWord", L"GetCurrentActdata",     L"GetProductPickList", L"AddNotesHistorydata",
-      L"AddSalesdata",     L"AddOutLookdata",    L"AddOutLookWorddata",    L"AddOutLookExceldata"};
+  const wchar_t* methods[] = {L"InsertPivotTable",
+                              L"ExportRegCode",
+                              L"OpenExchange_Calendar",
+                              L"GetSalesdata",
+                              L"Login",
+                              L"GetContactdata",
+                              L"ExportACTCode",
+                              L"GetNotesHistorydata",
+                              L"GetActivitydata",
+                              L"GetWebdata",
+                              L"GetContactActdata",
+                              L"GetSalesdataWord",
+                              L"GetCurrentActdata",
+                              L"GetProductPickList",
+                              L"AddNotesHistorydata",
+                              L"AddSalesdata",
+                              L"AddOutLookdata",
+                              L"AddOutLookWorddata",
+                              L"AddOutLookExceldata"};
   DISPID expected = 0x60030000;
   for (const wchar_t* method : methods) {
     LPOLESTR name = const_cast<LPOLESTR>(method);
@@ -445,8 +462,8 @@ int main() {
   RecognizerByVtable();
   // Message boxes go to this thread's transcript, not to the screen.
   using UseScripted = HRESULT(WINAPI*)();
-  auto use_scripted = reinterpret_cast<UseScripted>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"tagwright.dll"), "TagwrightUseScriptedUserInterface")));
+  auto use_scripted = reinterpret_cast<UseScripted>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"tagwright.dll"), "TagwrightUseScriptedUserInterface")));
   CheckOk("scripted user interface", use_scripted ? use_scripted() : E_FAIL);
   ActionByVtable();
   DispidsMatchTheTypeLibrary();

@@ -1,6 +1,7 @@
 #include "automation/windows/com_errors.h"
 
 #include <windows.h>
+
 #include <oleauto.h>
 
 #include <exception>

@@ -140,7 +140,8 @@ Variant ComObject::Invoke(std::string_view member, CallKind kind, Arguments& arg
   DISPPARAMS parameters{passed.data(), named_ids.data(), static_cast<UINT>(passed.size()),
                         static_cast<UINT>(named_ids.size())};
   WORD flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
-  if (kind == CallKind::kPut) flags = slots[value_slot].get().IsObject() ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+  if (kind == CallKind::kPut)
+    flags = slots[value_slot].get().IsObject() ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
   VARIANT result;
   VariantInit(&result);
   EXCEPINFO exception{};

@@ -116,24 +116,39 @@ Variant FromVariant(const VARIANT& source) {
   }
   if (type & VT_ARRAY) return FromArray(V_ARRAY(&source), static_cast<VARTYPE>(type & VT_TYPEMASK));
   switch (type) {
-    case VT_EMPTY: return Variant();
-    case VT_NULL: return Variant::Null();
-    case VT_BOOL: return Variant(V_BOOL(&source) != VARIANT_FALSE);
-    case VT_I2: return Variant(static_cast<int16_t>(V_I2(&source)));
-    case VT_UI1: return Variant(static_cast<int16_t>(V_UI1(&source)));
-    case VT_I1: return Variant(static_cast<int16_t>(V_I1(&source)));
-    case VT_I4: return Variant(static_cast<int32_t>(V_I4(&source)));
-    case VT_INT: return Variant(static_cast<int32_t>(V_INT(&source)));
-    case VT_R8: return Variant(V_R8(&source));
-    case VT_R4: return Variant(static_cast<double>(V_R4(&source)));
-    case VT_DATE: return Variant::Date(V_DATE(&source));
-    case VT_BSTR: return Variant(FromBstr(V_BSTR(&source)));
-    case VT_DISPATCH: return Variant(ObjectOf(V_DISPATCH(&source)));
-    case VT_UNKNOWN: return Variant(ObjectOf(V_UNKNOWN(&source)));
+    case VT_EMPTY:
+      return Variant();
+    case VT_NULL:
+      return Variant::Null();
+    case VT_BOOL:
+      return Variant(V_BOOL(&source) != VARIANT_FALSE);
+    case VT_I2:
+      return Variant(static_cast<int16_t>(V_I2(&source)));
+    case VT_UI1:
+      return Variant(static_cast<int16_t>(V_UI1(&source)));
+    case VT_I1:
+      return Variant(static_cast<int16_t>(V_I1(&source)));
+    case VT_I4:
+      return Variant(static_cast<int32_t>(V_I4(&source)));
+    case VT_INT:
+      return Variant(static_cast<int32_t>(V_INT(&source)));
+    case VT_R8:
+      return Variant(V_R8(&source));
+    case VT_R4:
+      return Variant(static_cast<double>(V_R4(&source)));
+    case VT_DATE:
+      return Variant::Date(V_DATE(&source));
+    case VT_BSTR:
+      return Variant(FromBstr(V_BSTR(&source)));
+    case VT_DISPATCH:
+      return Variant(ObjectOf(V_DISPATCH(&source)));
+    case VT_UNKNOWN:
+      return Variant(ObjectOf(V_UNKNOWN(&source)));
     case VT_ERROR:
       if (V_ERROR(&source) == DISP_E_PARAMNOTFOUND) return Variant::Missing();
       return Variant(static_cast<int32_t>(V_ERROR(&source)));
-    default: break;
+    default:
+      break;
   }
   // Other numbers (unsigned, 64-bit, currency, decimal): Long when they fit.
   ScopedVariant converted;
@@ -144,23 +159,39 @@ Variant FromVariant(const VARIANT& source) {
       return Variant(static_cast<int32_t>(V_I4(&converted.value)));
     }
   }
-  if (SUCCEEDED(VariantChangeType(&converted.value, const_cast<VARIANT*>(&source), 0, VT_R8))) return Variant(V_R8(&converted.value));
+  if (SUCCEEDED(VariantChangeType(&converted.value, const_cast<VARIANT*>(&source), 0, VT_R8)))
+    return Variant(V_R8(&converted.value));
   RaiseUnsupported(type);
 }
 
 void ToVariant(const Variant& value, VARIANT* target) {
   VariantClear(target);
   switch (value.type()) {
-    case VarType::kEmpty: break;
-    case VarType::kNull: V_VT(target) = VT_NULL; break;
+    case VarType::kEmpty:
+      break;
+    case VarType::kNull:
+      V_VT(target) = VT_NULL;
+      break;
     case VarType::kBoolean:
       V_VT(target) = VT_BOOL;
       V_BOOL(target) = value.ToBoolean() ? VARIANT_TRUE : VARIANT_FALSE;
       break;
-    case VarType::kInteger: V_VT(target) = VT_I2; V_I2(target) = value.ToInteger(); break;
-    case VarType::kLong: V_VT(target) = VT_I4; V_I4(target) = value.ToLong(); break;
-    case VarType::kDouble: V_VT(target) = VT_R8; V_R8(target) = value.ToDouble(); break;
-    case VarType::kDate: V_VT(target) = VT_DATE; V_DATE(target) = value.ToDate(); break;
+    case VarType::kInteger:
+      V_VT(target) = VT_I2;
+      V_I2(target) = value.ToInteger();
+      break;
+    case VarType::kLong:
+      V_VT(target) = VT_I4;
+      V_I4(target) = value.ToLong();
+      break;
+    case VarType::kDouble:
+      V_VT(target) = VT_R8;
+      V_R8(target) = value.ToDouble();
+      break;
+    case VarType::kDate:
+      V_VT(target) = VT_DATE;
+      V_DATE(target) = value.ToDate();
+      break;
     case VarType::kString:
       V_VT(target) = VT_BSTR;
       V_BSTR(target) = NewBstr(value.StringRef());
@@ -208,12 +239,24 @@ void StoreThroughReference(const VARIANT& reference, const Variant& value) {
       *V_BSTRREF(&reference) = V_BSTR(&converted.value);
       V_VT(&converted.value) = VT_EMPTY;  // ownership moved to the caller
       break;
-    case VT_I2: *V_I2REF(&reference) = V_I2(&converted.value); break;
-    case VT_I4: *V_I4REF(&reference) = V_I4(&converted.value); break;
-    case VT_INT: *V_INTREF(&reference) = V_INT(&converted.value); break;
-    case VT_R8: *V_R8REF(&reference) = V_R8(&converted.value); break;
-    case VT_DATE: *V_DATEREF(&reference) = V_DATE(&converted.value); break;
-    case VT_BOOL: *V_BOOLREF(&reference) = V_BOOL(&converted.value); break;
+    case VT_I2:
+      *V_I2REF(&reference) = V_I2(&converted.value);
+      break;
+    case VT_I4:
+      *V_I4REF(&reference) = V_I4(&converted.value);
+      break;
+    case VT_INT:
+      *V_INTREF(&reference) = V_INT(&converted.value);
+      break;
+    case VT_R8:
+      *V_R8REF(&reference) = V_R8(&converted.value);
+      break;
+    case VT_DATE:
+      *V_DATEREF(&reference) = V_DATE(&converted.value);
+      break;
+    case VT_BOOL:
+      *V_BOOLREF(&reference) = V_BOOL(&converted.value);
+      break;
     case VT_DISPATCH:
       if (*V_DISPATCHREF(&reference)) (*V_DISPATCHREF(&reference))->Release();
       *V_DISPATCHREF(&reference) = V_DISPATCH(&converted.value);

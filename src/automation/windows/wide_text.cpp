@@ -1,6 +1,7 @@
 #include "automation/windows/wide_text.h"
 
 #include <windows.h>
+
 #include <oleauto.h>
 
 namespace tw::automation::com {

@@ -1,6 +1,7 @@
 #include "automation/windows/win32_ui.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 #undef MessageBox  // windows.h's macro would rename the member
 
