@@ -1,6 +1,8 @@
 // The component's entry points, as an in-process server exports them: the
 // host loads the library and asks it to register its creatable classes.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "actions/smart_tag_action.h"
 #include "automation/registry.h"
@@ -8,11 +10,19 @@
 #include "recognition/smart_tag_recognizer.h"
 #include "system/component_folder.h"
 
+// Exported from the shared library on Linux; on Windows the COM server
+// (windows/) links the component in and exports its own entry points.
+#if defined(_WIN32)
+#define TAGWRIGHT_EXPORT
+#else
+#define TAGWRIGHT_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
 
 // Registers "Orvello.SmartTagRecognizerMeridel" and
 // "Orvello.SmartTagActionMeridel" with the process's class registry.
-__attribute__((visibility("default"))) void TagwrightRegisterServer() {
+TAGWRIGHT_EXPORT void TagwrightRegisterServer() {
   using tw::automation::ClassRegistry;
   ClassRegistry::Instance().Register({tw::kRecognizerProgId, tw::kRecognizerClassId, tw::kTypeLibrary, [] {
     return std::make_shared<tw::recognition::SmartTagRecognizerMeridel>(tw::system::ComponentFolder());
@@ -22,14 +32,16 @@ __attribute__((visibility("default"))) void TagwrightRegisterServer() {
   }});
 }
 
-__attribute__((visibility("default"))) void TagwrightUnregisterServer() {
+TAGWRIGHT_EXPORT void TagwrightUnregisterServer() {
   tw::automation::ClassRegistry::Instance().Unregister(tw::kRecognizerProgId);
   tw::automation::ClassRegistry::Instance().Unregister(tw::kActionProgId);
 }
 
-// Runs the component as if its file were in `folder` (a host's home).
-__attribute__((visibility("default"))) void TagwrightSetComponentFolder(const char* folder) {
-  tw::system::SetComponentFolder(folder ? folder : "");
+// Runs the component as if its file were in `folder` (a host's home), given
+// in UTF-8 whatever the system's code page.
+TAGWRIGHT_EXPORT void TagwrightSetComponentFolder(const char* folder) {
+  const std::u8string utf8 = folder ? std::u8string(reinterpret_cast<const char8_t*>(folder)) : std::u8string();
+  tw::system::SetComponentFolder(std::filesystem::path(utf8));
 }
 
 }  // extern "C"

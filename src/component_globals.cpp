@@ -1,10 +1,9 @@
 #include "component_globals.h"
 
+#include "automation/apartment.h"
+
 namespace tw {
 
-ComponentGlobals& Globals() {
-  thread_local ComponentGlobals globals;
-  return globals;
-}
+ComponentGlobals& Globals() { return automation::Apartment::Current().Local<ComponentGlobals>(); }
 
 }  // namespace tw

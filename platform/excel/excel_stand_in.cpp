@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "automation/apartment.h"
 #include "automation/registry.h"
 #include "platform/excel/application.h"
 #include "platform/excel/excel_global.h"
@@ -13,7 +14,11 @@ namespace {
 std::mutex settings_mutex;
 std::filesystem::path default_folder;  // guarded by settings_mutex
 
-thread_local std::shared_ptr<Application> running_application;
+// The thread's running Excel, kept with the thread's apartment.
+struct RunningExcel {
+  std::shared_ptr<Application> application;
+};
+std::shared_ptr<Application>& Running() { return automation::Apartment::Current().Local<RunningExcel>().application; }
 
 std::filesystem::path DefaultFolder() {
   std::lock_guard lock(settings_mutex);
@@ -35,10 +40,11 @@ void Register(const StandInSettings& settings) {
 }
 
 std::shared_ptr<Application> RunningApplication() {
-  if (!running_application) running_application = Application::Create(DefaultFolder());
-  return running_application;
+  std::shared_ptr<Application>& running = Running();
+  if (!running) running = Application::Create(DefaultFolder());
+  return running;
 }
 
-void ResetRunningApplication() { running_application.reset(); }
+void ResetRunningApplication() { Running().reset(); }
 
 }  // namespace tw::platform::excel

@@ -19,6 +19,7 @@ std::string_view StandardErrorText(int32_t number) {
     case vberr::kAutomationError: return "Automation error";
     case vberr::kMemberNotSupported: return "Object doesn't support this property or method";
     case vberr::kArgumentNotOptional: return "Argument not optional";
+    case vberr::kNamedArgumentNotFound: return "Named argument not found";
     case vberr::kWrongArgumentCount: return "Wrong number of arguments or invalid property assignment";
     case vberr::kNoCurrentRecord:
       return "Either BOF or EOF is True, or the current record has been deleted";

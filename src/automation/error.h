@@ -23,6 +23,7 @@ inline constexpr int32_t kInvalidUseOfNull = 94;
 inline constexpr int32_t kCannotCreateObject = 429;
 inline constexpr int32_t kAutomationError = 440;
 inline constexpr int32_t kMemberNotSupported = 438;
+inline constexpr int32_t kNamedArgumentNotFound = 448;
 inline constexpr int32_t kWrongArgumentCount = 450;
 inline constexpr int32_t kArgumentNotOptional = 449;
 inline constexpr int32_t kApplicationDefined = 1004;

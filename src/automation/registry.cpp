@@ -51,15 +51,29 @@ std::vector<std::string> ClassRegistry::ProgIds() const {
 
 ObjectRef ClassRegistry::Create(std::string_view key) const {
   std::optional<ClassInfo> info = Find(key);
-  if (!info || !info->factory) {
+  Fallback fallback;
+  {
+    std::lock_guard lock(mutex_);
+    fallback = fallback_;
+  }
+  // Factories run outside the lock: constructing may create other objects.
+  ObjectRef object;
+  if (info && info->factory) {
+    object = info->factory();
+  } else if (!info && fallback) {
+    object = fallback(key);
+  } else {
     Raise(vberr::kCannotCreateObject, "CreateObject",
           "ActiveX component can't create object: \"" + std::string(key) +
               "\" is not registered on this machine");
   }
-  // The factory runs outside the lock: constructing may create other objects.
-  ObjectRef object = info->factory();
   if (!object) Raise(vberr::kCannotCreateObject, "CreateObject", "The class \"" + std::string(key) + "\" made no object");
   return object;
+}
+
+void ClassRegistry::SetFallback(Fallback fallback) {
+  std::lock_guard lock(mutex_);
+  fallback_ = std::move(fallback);
 }
 
 ObjectRef CreateObject(std::string_view prog_id) { return ClassRegistry::Instance().Create(prog_id); }

@@ -32,13 +32,21 @@ class ClassRegistry {
   std::optional<ClassInfo> Find(std::string_view prog_id_or_class_id) const;
   std::vector<std::string> ProgIds() const;
 
-  // Creates an object by ProgID or class identifier. Raises 429 naming the
-  // class when it is not registered; a factory's own error passes through.
+  // Creates an object by ProgID or class identifier. A class the registry
+  // does not hold goes to the fallback (the operating system's own classes,
+  // on Windows); without one, raises 429 naming the class. A factory's or
+  // the fallback's own error passes through.
   ObjectRef Create(std::string_view prog_id_or_class_id) const;
+
+  // Where classes the registry does not hold are created; it raises 429
+  // when it cannot create one. An empty function removes the fallback.
+  using Fallback = std::function<ObjectRef(std::string_view prog_id_or_class_id)>;
+  void SetFallback(Fallback fallback);
 
  private:
   mutable std::mutex mutex_;
   std::vector<ClassInfo> classes_;
+  Fallback fallback_;
 };
 
 // Visual Basic's CreateObject.

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #ifdef _WIN32
-#include <cstdio>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +32,29 @@ class FileKindCategoryImpl : public std::error_category {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
+#ifdef _WIN32
+// The conditions readers test for as portable codes; any other error keeps
+// its Windows number.
+std::error_code LastError() {
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    default:
+      return {static_cast<int>(code), std::system_category()};
+  }
+}
+#else
 std::error_code LastError() { return {errno, std::generic_category()}; }
+#endif
 
 #ifndef _WIN32
 std::error_code KindOf(mode_t mode) {
@@ -56,29 +78,47 @@ std::error_code make_error_code(FileKindError error) { return {static_cast<int>(
 
 #ifdef _WIN32
 
-// Windows has no FIFOs or devices at ordinary paths; the kind is checked by
-// name and the file read through the C library.
 RegularFileReader::~RegularFileReader() {
-  if (handle_ != -1) std::fclose(reinterpret_cast<FILE*>(handle_));
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 std::error_code RegularFileReader::Open(const std::filesystem::path& path) {
+  // Backup semantics let a folder open too, so that it is told apart; the
+  // kind is then taken from the open handle, so a name changed in between
+  // cannot slip a pipe or a device (\\.\pipe\..., CON) past the check.
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return error;
-  if (status.type() == std::filesystem::file_type::directory) return FileKindError::kFolder;
-  if (status.type() != std::filesystem::file_type::regular) return FileKindError::kOther;
-  FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) return LastError();
+  BY_HANDLE_FILE_INFORMATION information{};
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK:
+      if (!GetFileInformationByHandle(file, &information)) {
+        error = LastError();
+      } else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = FileKindError::kFolder;
+      }
+      break;
+    case FILE_TYPE_PIPE: error = FileKindError::kFifo; break;
+    case FILE_TYPE_CHAR: error = FileKindError::kDevice; break;
+    default: error = FileKindError::kOther; break;
+  }
+  if (error) {
+    CloseHandle(file);
+    return error;
+  }
   handle_ = reinterpret_cast<intptr_t>(file);
-  size_ = std::filesystem::file_size(path, error);
+  size_ = (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
   return {};
 }
 
 std::error_code RegularFileReader::Read(char* buffer, size_t capacity, size_t& got) {
-  FILE* file = reinterpret_cast<FILE*>(handle_);
-  got = std::fread(buffer, 1, capacity, file);
-  if (got == 0 && std::ferror(file)) return std::make_error_code(std::errc::io_error);
+  got = 0;
+  // ReadFile counts in a DWORD.
+  const DWORD chunk = static_cast<DWORD>(std::min<size_t>(capacity, size_t{1} << 30));
+  DWORD count = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, chunk, &count, nullptr)) return LastError();
+  got = count;
   return {};
 }
 

@@ -1,8 +1,13 @@
 #include "system/component_folder.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <mutex>
+#include <string>
 
 namespace tw::system {
 
@@ -11,6 +16,32 @@ namespace {
 std::mutex folder_mutex;
 std::filesystem::path installed_folder;
 
+#if defined(_WIN32)
+
+// The module that holds this function (the component's DLL), as an
+// in-process server finds its own path; wide-character calls throughout, so
+// no name passes through the ANSI code page.
+std::filesystem::path FolderOfThisLibrary() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCWSTR>(&FolderOfThisLibrary), &module)) {
+    return std::filesystem::current_path();
+  }
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return std::filesystem::current_path();
+    if (length < name.size()) {
+      name.resize(length);
+      break;
+    }
+    name.resize(name.size() * 2);  // the name was cut: try a larger buffer
+  }
+  return std::filesystem::path(name).parent_path();
+}
+
+#else
+
 std::filesystem::path FolderOfThisLibrary() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&FolderOfThisLibrary), &info) == 0 || info.dli_fname == nullptr) {
@@ -18,6 +49,8 @@ std::filesystem::path FolderOfThisLibrary() {
   }
   return std::filesystem::absolute(info.dli_fname).parent_path();
 }
+
+#endif
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "system/file_writer.h"
 
 #include <atomic>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "automation/error.h"
@@ -10,6 +12,13 @@ namespace tw::system {
 namespace {
 
 std::atomic<FileSystem*> file_system_for_testing{nullptr};
+
+constexpr std::string_view kTemporaryMark = ".tagwright-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+bool AllOf(std::string_view text, std::string_view allowed) {
+  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
 
 // Writes, syncs and closes `file`; the first failure wins.
 std::error_code WriteWhole(WritableFile& file, std::string_view contents) {
@@ -40,6 +49,46 @@ std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& target, 
 }
 
 }  // namespace
+
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, long process_id) {
+  // A plain engine per thread: it needs no destructor, which threads of a
+  // Windows DLL must not leave behind.
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  char unique[48];
+  std::snprintf(unique, sizeof unique, "%ld-%016llx", process_id, static_cast<unsigned long long>(generator()));
+  // Through UTF-8, so that no name passes through a narrow code page.
+  const std::u8string file_name = target.filename().u8string();
+  std::u8string name(1, u8'.');
+  name.append(file_name);
+  for (std::string_view part : {kTemporaryMark, std::string_view(unique), kTemporaryEnd}) {
+    name.append(part.begin(), part.end());
+  }
+  std::filesystem::path candidate = target;
+  candidate.replace_filename(std::filesystem::path(name));
+  return candidate;
+}
+
+long TemporaryOwner(std::string_view name) {
+  for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+    if (name.ends_with(suffix)) {
+      name.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  if (!name.starts_with('.') || !name.ends_with(kTemporaryEnd)) return 0;
+  name.remove_suffix(kTemporaryEnd.size());
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return 0;  // "." and at least one character of the target
+  const std::string_view unique = name.substr(mark + kTemporaryMark.size());
+  const size_t dash = unique.find('-');
+  if (dash == std::string_view::npos) return 0;
+  const std::string_view pid = unique.substr(0, dash);
+  const std::string_view random = unique.substr(dash + 1);
+  if (!AllOf(pid, "0123456789") || pid.size() > 9 || random.size() != 16 || !AllOf(random, "0123456789abcdef")) {
+    return 0;
+  }
+  return std::stol(std::string(pid));
+}
 
 void RaiseWriteFailure(const std::filesystem::path& target, std::error_code error, std::string_view source) {
   const std::u8string path = target.u8string();

@@ -11,8 +11,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <random>
 #include <string>
 
 #include "system/file_writer.h"
@@ -21,53 +19,7 @@
 namespace tw::system {
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".tagwright-";
-constexpr std::string_view kTemporaryEnd = ".tmp";
-constexpr int kNameAttempts = 100;
-// A temporary this long untouched, whose process is gone, is a leftover.
-constexpr auto kStaleAfter = std::chrono::minutes(10);
-
 std::error_code LastError() { return {errno, std::generic_category()}; }
-
-// A fresh temporary name beside `target`; not yet created.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
-  static thread_local std::mt19937_64 generator{std::random_device{}()};
-  char unique[48];
-  std::snprintf(unique, sizeof unique, "%ld-%016llx", static_cast<long>(::getpid()),
-                static_cast<unsigned long long>(generator()));
-  std::string name(1, '.');
-  name.append(target.filename().string()).append(kTemporaryMark).append(unique).append(kTemporaryEnd);
-  std::filesystem::path candidate = target;
-  candidate.replace_filename(name);
-  return candidate;
-}
-
-bool AllOf(std::string_view text, std::string_view allowed) {
-  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
-}
-
-// The process id in a name of the temporary pattern; 0 for any other name.
-long TemporaryOwner(std::string_view name) {
-  for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
-    if (name.ends_with(suffix)) {
-      name.remove_suffix(suffix.size());
-      break;
-    }
-  }
-  if (!name.starts_with('.') || !name.ends_with(kTemporaryEnd)) return 0;
-  name.remove_suffix(kTemporaryEnd.size());
-  const size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark < 2) return 0;  // "." and at least one character of the target
-  const std::string_view unique = name.substr(mark + kTemporaryMark.size());
-  const size_t dash = unique.find('-');
-  if (dash == std::string_view::npos) return 0;
-  const std::string_view pid = unique.substr(0, dash);
-  const std::string_view random = unique.substr(dash + 1);
-  if (!AllOf(pid, "0123456789") || pid.size() > 9 || random.size() != 16 || !AllOf(random, "0123456789abcdef")) {
-    return 0;
-  }
-  return std::stol(std::string(pid));
-}
 
 bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
@@ -121,7 +73,7 @@ class PosixFileSystem final : public FileSystem {
                                          std::unique_ptr<WritableFile>& file) override {
     std::error_code error;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::filesystem::path candidate = TemporaryNameBeside(target);
+      std::filesystem::path candidate = TemporaryNameBeside(target, static_cast<long>(::getpid()));
       // O_EXCL refuses any name that exists, a symbolic link included.
       const int descriptor =
           ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -171,7 +123,7 @@ PrivateFolderBeside::PrivateFolderBeside(const std::filesystem::path& target, st
   RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
   std::error_code error;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::filesystem::path candidate = TemporaryNameBeside(target);
+    std::filesystem::path candidate = TemporaryNameBeside(target, static_cast<long>(::getpid()));
     if (::mkdir(candidate.c_str(), 0700) == 0) {
       path_ = std::move(candidate);
       return;

@@ -51,6 +51,35 @@ TEST(ClassRegistry, FactoryErrorPassesThrough) {
   ClassRegistry::Instance().Unregister("Test.Failing");
 }
 
+// The operating system's own classes are reached through the fallback, and
+// only for what the registry does not hold.
+TEST(ClassRegistry, FallbackCreatesOnlyClassesTheRegistryDoesNotHold) {
+  ClassRegistry& registry = ClassRegistry::Instance();
+  registry.Register({"Test.Widget", "", "", [] { return std::make_shared<Widget>(); }});
+  std::vector<std::string> asked;
+  auto outside = std::make_shared<Widget>();
+  registry.SetFallback([&](std::string_view key) -> ObjectRef {
+    asked.emplace_back(key);
+    if (key == "Outside.Thing") return outside;
+    Raise(vberr::kCannotCreateObject, "CreateObject", "not on this system either: " + std::string(key));
+  });
+
+  EXPECT_NE(CreateObject("Test.Widget"), outside);
+  EXPECT_EQ(CreateObject("Outside.Thing"), outside);
+  try {
+    CreateObject("No.Such.Class");
+    ADD_FAILURE() << "created a class nobody has";
+  } catch (const AutomationError& error) {
+    EXPECT_EQ(error.number(), vberr::kCannotCreateObject);
+    EXPECT_NE(error.description().find("not on this system either: No.Such.Class"), std::string::npos);
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"Outside.Thing", "No.Such.Class"}));
+
+  registry.SetFallback(nullptr);
+  registry.Unregister("Test.Widget");
+  EXPECT_THROW(CreateObject("Outside.Thing"), AutomationError);
+}
+
 TEST(ClassRegistry, RegistrationIsSafeFromSeveralThreads) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

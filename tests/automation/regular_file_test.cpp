@@ -1,8 +1,13 @@
 #include "automation/regular_file.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include <future>
 #include <string>
@@ -30,15 +35,24 @@ TEST(ReadRegularFile, ReadsAWholeFileAndAPrefix) {
 
 TEST(ReadRegularFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   ScratchFolder scratch;
+#ifdef _WIN32
+  // A named pipe that nobody ever writes to: a reader that waited would hang.
+  const std::filesystem::path fifo = L"\\\\.\\pipe\\tagwright-test-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE pipe = CreateNamedPipeW(fifo.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const std::filesystem::path device = L"\\\\.\\NUL";
+#else
   const auto fifo = scratch.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path device = "/dev/zero";
+#endif
   struct Case {
     std::filesystem::path path;
     std::error_code expected;
   };
   const Case cases[] = {
       {fifo, FileKindError::kFifo},
-      {"/dev/zero", FileKindError::kDevice},
+      {device, FileKindError::kDevice},
       {scratch.path(), FileKindError::kFolder},
       {scratch.path() / "missing", std::make_error_code(std::errc::no_such_file_or_directory)},
   };
@@ -55,6 +69,9 @@ TEST(ReadRegularFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
     EXPECT_EQ(error, c.expected) << c.path << ": " << error.message();
   }
   EXPECT_NE(std::error_code(FileKindError::kFifo).message().find("not a regular file"), std::string::npos);
+#ifdef _WIN32
+  CloseHandle(pipe);
+#endif
 }
 
 }  // namespace

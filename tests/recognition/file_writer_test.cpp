@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -13,7 +17,9 @@
 #include "automation/error.h"
 #include "support/failing_file_system.h"
 #include "support/scratch_folder.h"
+#ifndef _WIN32
 #include "support/writer_faults.h"
+#endif
 
 namespace tw::system {
 namespace {
@@ -80,8 +86,12 @@ TEST(ReplaceFileAtomically, MissingFolderRaises75WithTheSystemReason) {
 
   EXPECT_EQ(error.number(), automation::vberr::kPathFileAccess);
   EXPECT_THAT(error.description(), HasSubstr(target.string()));
-  EXPECT_THAT(error.description(),
-              HasSubstr(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+  // The reason is the operating system's own text for its own code.
+  std::filesystem::path temporary_path;
+  std::unique_ptr<WritableFile> file;
+  const std::error_code reason = DefaultFileSystem().NewTemporaryFileBeside(target, temporary_path, file);
+  EXPECT_EQ(reason, std::errc::no_such_file_or_directory);
+  EXPECT_THAT(error.description(), HasSubstr(reason.message()));
 }
 
 }  // namespace
@@ -96,6 +106,7 @@ using tw::testing::WriteBytes;
 
 std::string Sized(char fill, size_t size) { return std::string(size, fill); }
 
+#ifndef _WIN32
 TEST(ReplaceFileAtomically, ReplacesALinkPlantedAtTheTargetAndNeverWritesThroughIt) {
   ScratchFolder folder;
   const auto outside = folder.path() / "outside.txt";
@@ -109,12 +120,17 @@ TEST(ReplaceFileAtomically, ReplacesALinkPlantedAtTheTargetAndNeverWritesThrough
   EXPECT_FALSE(std::filesystem::is_symlink(target));
   EXPECT_EQ(ReadBytes(target), "new list");
 }
+#endif
 
 TEST(CreateNewFileAtomically, TakesTheFirstFreeNameAndNeverReplacesOne) {
   ScratchFolder folder;
   const auto name_for = [&](int attempt) { return folder.path() / ("entry-" + std::to_string(attempt) + ".ics"); };
   WriteBytes(name_for(1), "first");
+#ifdef _WIN32
+  WriteBytes(name_for(2), "second");
+#else
   std::filesystem::create_symlink(folder.path() / "nowhere", name_for(2));  // a dangling link is taken too
+#endif
 
   EXPECT_EQ(CreateNewFileAtomically(name_for, 5, "third"), name_for(3));
   EXPECT_EQ(CreateNewFileAtomically(name_for, 3, "none left"), std::nullopt);
@@ -135,6 +151,26 @@ TEST(CreateNewFileAtomically, AFailedLinkRaisesAndLeavesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+#ifdef _WIN32
+// A process id that no process has: Windows gives only multiples of four.
+long EndedProcessId() { return 4 * 1000003 + 3; }
+long ThisProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+// The C++ library cannot set a folder's time here; Windows can, given a
+// handle opened with backup semantics.
+void MakeAnHourOld(const std::filesystem::path& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE) << path;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{.u = {now.dwLowDateTime, now.dwHighDateTime}};
+  ticks.QuadPart -= 3600ull * 10'000'000;  // FILETIME counts 100 ns
+  const FILETIME hour_ago{ticks.LowPart, ticks.HighPart};
+  EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &hour_ago));
+  CloseHandle(handle);
+}
+#else
 // A process id that no process has: a child that has ended and been reaped.
 long EndedProcessId() {
   const pid_t child = ::fork();
@@ -142,6 +178,12 @@ long EndedProcessId() {
   ::waitpid(child, nullptr, 0);
   return child;
 }
+long ThisProcessId() { return static_cast<long>(::getpid()); }
+
+void MakeAnHourOld(const std::filesystem::path& path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+#endif
 
 struct LeftoverCase {
   const char* name;
@@ -153,7 +195,7 @@ struct LeftoverCase {
 
 TEST(RemoveStaleTemporaries, RemovesOnlyOldLeftoversOfEndedRunsOfOurPattern) {
   const std::string dead = std::to_string(EndedProcessId());
-  const std::string alive = std::to_string(::getpid());
+  const std::string alive = std::to_string(ThisProcessId());
   const std::string hex = "0123456789abcdef";
   const std::vector<LeftoverCase> cases = {
       {"a killed write", ".list.xml.tagwright-" + dead + "-" + hex + ".tmp", false, true, true},
@@ -176,9 +218,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyOldLeftoversOfEndedRunsOfOurPattern) {
     } else {
       WriteBytes(path, "leftover");
     }
-    if (c.old) {
-      std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    }
+    if (c.old) MakeAnHourOld(path);
 
     RemoveStaleTemporaries(folder.path());
 
@@ -186,6 +226,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyOldLeftoversOfEndedRunsOfOurPattern) {
   }
 }
 
+#ifndef _WIN32
 TEST(RemoveStaleTemporaries, NeverFollowsOrRemovesALinkOfOurPattern) {
   ScratchFolder folder;
   const auto outside = folder.path() / "outside";
@@ -199,6 +240,7 @@ TEST(RemoveStaleTemporaries, NeverFollowsOrRemovesALinkOfOurPattern) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadBytes(outside / "precious"), "keep");
 }
+#endif
 
 TEST(ReplaceFileAtomicallyFaults, AFullDiskKeepsTheOldFile) {
   for (size_t capacity : {size_t{0}, size_t{1}, size_t{4096}, size_t{9999}}) {
@@ -213,6 +255,7 @@ TEST(ReplaceFileAtomicallyFaults, AFullDiskKeepsTheOldFile) {
   }
 }
 
+#ifndef _WIN32
 TEST(ReplaceFileAtomicallyFaults, AFullTmpfsKeepsTheOldFile) {
   tw::testing::ExpectWholeOnFullDisk([](const std::filesystem::path& target) {
     ReplaceFileAtomically(target, Sized('n', 60 * 1024));
@@ -236,6 +279,8 @@ TEST(ReplaceFileAtomicallyFaults, CompetingWritersLeaveOneWholeFile) {
         return bytes.size() == 200000 && bytes.find_first_not_of(bytes[0]) == std::string::npos;
       });
 }
+
+#endif
 
 }  // namespace
 }  // namespace tw::system

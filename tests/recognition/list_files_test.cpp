@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -261,8 +263,12 @@ TEST_P(ListFileReadFailureTest, RaisesTheRightNumberNamingTheFileAndTheFault) {
   const auto path = database ? DatabaseListReadPath(folder_.path()) : AccountListReadPath(folder_.path());
   if (failure.folder_in_the_way) std::filesystem::create_directories(path);
   if (failure.fifo_in_the_way) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFO at a path of the file system";
+#else
     std::filesystem::create_directories(path.parent_path());
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
   }
   if (failure.file_text) WriteBytes(path, *failure.file_text);
 

@@ -13,6 +13,7 @@
 #include "literal_reference.h"
 #include "recognition/list_files.h"
 #include "support/scratch_folder.h"
+#include "system/component_folder.h"
 
 extern "C" void TagwrightRegisterServer();
 extern "C" void TagwrightSetComponentFolder(const char* folder);
@@ -23,6 +24,11 @@ namespace {
 using automation::ObjectRef;
 using tw::testing::ErrorRaisedBy;
 using tw::testing::ScratchFolder;
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 struct Commit {
   std::string type;
@@ -191,13 +197,22 @@ TEST_F(RecognizerTest, IdentityMembers) {
 TEST_F(RecognizerTest, CreatedByProgIdFromTheInstalledFolder) {
   WriteLists({{"acme", ""}});
   TagwrightRegisterServer();
-  TagwrightSetComponentFolder(home_.path().c_str());
+  TagwrightSetComponentFolder(Utf8(home_.path()).c_str());
   ObjectRef object = automation::CreateObject("Orvello.SmartTagRecognizerMeridel");
   auto recognizer = automation::QueryInterface<automation::ISmartTagRecognizer>(object, "ISmartTagRecognizer");
   RecordingSite site;
   recognizer->Recognize("ACME", 0, 1033, site);
   EXPECT_EQ(site.Spans(), (Spans{{1, 4}}));
   EXPECT_EQ(automation::Call(object, "smarttagname", {1}).ToString(), "my-company-com#brisklet");
+  TagwrightSetComponentFolder("");
+}
+
+// The folder crosses the C entry point as UTF-8, whatever the system's code
+// page: a name outside it must arrive whole.
+TEST_F(RecognizerTest, ComponentFolderCrossesTheEntryPointAsUtf8) {
+  const std::filesystem::path folder = home_.path() / std::filesystem::path(u8"Ståle Дом 試");
+  TagwrightSetComponentFolder(Utf8(folder).c_str());
+  EXPECT_EQ(system::ComponentFolder(), folder);
   TagwrightSetComponentFolder("");
 }
 

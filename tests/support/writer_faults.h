@@ -31,15 +31,6 @@ namespace tw::testing {
 
 using WriteAt = std::function<void(const std::filesystem::path& target)>;
 
-inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Runs `body` in a child process and returns its exit code (-signal when a
 // signal ended it).
 inline int InChild(const std::function<int()>& body) {
