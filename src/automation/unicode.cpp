@@ -352,4 +352,9 @@ size_t Utf16PositionMap::UnitsBefore(size_t byte_offset) const {
   return from.units + CountUnits(Bytes(text_), text_.size(), from.byte, byte_offset);
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  char buffer[4];
+  out.append(buffer, EncodeUtf8(cp, buffer));
+}
+
 }  // namespace tw::automation

@@ -21,6 +21,9 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // UTF-16 to UTF-8; lone surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// Appends the UTF-8 form of the code point `cp` (at most U+10FFFF) to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Unicode simple lower-case mapping of one code point (U+0130 -> U+0069,
 // U+03A3 -> U+03C3 whatever follows it). The result always has the same
 // UTF-16 length as the argument. Values that are not code points come back

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "automation/unicode.h"
+
 namespace tw::recognition {
 namespace {
 
@@ -14,19 +16,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -97,9 +86,9 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     if (byte < 0x80) {
       out += c;
     } else if (byte < 0xA0) {
-      AppendUtf8(out, kWindows1252High[byte - 0x80]);
+      automation::AppendUtf8(out, kWindows1252High[byte - 0x80]);
     } else {
-      AppendUtf8(out, byte);
+      automation::AppendUtf8(out, byte);
     }
   }
   return out;
