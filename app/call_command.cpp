@@ -7,6 +7,7 @@
 #include "automation/registry.h"
 #include "automation/smart_tags.h"
 #include "automation/vb_conversions.h"
+#include "call_output.h"
 #include "commands.h"
 #include "host_session.h"
 #include "office_host.h"
@@ -138,7 +139,7 @@ int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
   }
   extra["arguments"] = by_reference;
   session.PrintTranscript(extra);
-  if (!global.json) std::cout << "result: " << DumpJson(ToJson(result)) << "\n";
+  if (!global.json) PrintCallOutcome(std::cout, extra["result"], by_reference);
   return 0;
 }
 

@@ -99,8 +99,11 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
     recognition::WriteListFile(database_list, database.string());
     Written(database_list);
   }
+  // The sample text names accounts of the list just written: the demo's
+  // companies differ from the sample list's.
+  const char* sample_text = options.demo ? "Acme Ltd wrote to Smith's Hardware" : "Acme Ltd ordered from Northwind";
   std::cout << "Home ready: " << home.string() << "\n"
-            << "Try: tagwright --home " << home.string() << " recognize \"Acme Ltd ordered from Northwind\"\n";
+            << "Try: tagwright --home " << home.string() << " recognize \"" << sample_text << "\"\n";
   return 0;
 }
 

@@ -12,6 +12,29 @@
 
 namespace tw::app {
 
+namespace {
+
+// A path as a shell takes it: in single quotes unless it is plain.
+std::string ShellQuoted(const std::string& text) {
+  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-") ==
+                           std::string::npos) {
+    return text;
+  }
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The two ways to have the generated lists written, as commands to type.
+std::string HowToGenerate(const GlobalOptions& global) {
+  const std::string tagwright =
+      global.home.empty() ? "tagwright" : "tagwright --home " + ShellQuoted(global.home.string());
+  return "make it with " + tagwright + " invoke 2 --text any, which asks for the database in the connection dialog, or " +
+         tagwright + " call ExportRegCode, which reads the database the home's list names";
+}
+
+}  // namespace
+
 int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) {
   HostSession session(global);
   const std::filesystem::path home = ResolveHome(global);
@@ -22,7 +45,7 @@ int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) 
   int promoted = 0;
   for (const auto& [written, read] : lists) {
     if (!std::filesystem::exists(written)) {
-      std::cout << "missing  " << written.string() << " (run verb 2 or ExportRegCode first)\n";
+      std::cout << "missing  " << written.string() << "; " << HowToGenerate(global) << "\n";
       continue;
     }
     if (std::filesystem::exists(read) && !options.yes) {
