@@ -35,8 +35,16 @@ tw invoke 1 --app word --text Acme --document "$home/Documents/Quote.doc"
 step "... and in an Excel workbook that was never saved:"
 tw invoke 1 --app excel --text Acme
 
-step "\"Generate Tags From ACT!\": the connection dialog (answered from the demo's answer file), new lists"
-$interactive && echo "   (type the database $home/Database/DemoMultiUser.dbf, user Chris Morgan, password Morgan-Demo-1)"
+if $interactive; then
+  step "\"Generate Tags From ACT!\": the connection dialog, then new lists"
+  echo "   At the frmODBCLogon> prompt type, one line each (txtPWD alone asks for the password without showing it):"
+  echo "     txtDatabase = $home/Database/DemoMultiUser.dbf"
+  echo "     txtUID = Chris Morgan"
+  echo "     txtPWD = Morgan-Demo-1"
+  echo "     click OK"
+else
+  step "\"Generate Tags From ACT!\": the connection dialog (answered from the demo's answer file), new lists"
+fi
 tw invoke 2 --app word --text Acme
 tw lists promote --yes
 step "The regenerated list marks the demo's companies:"
@@ -60,7 +68,7 @@ tw invoke 4 --app excel --text any --csv "$home/Documents/Quote.csv" --workbook 
   | grep -E "rows_inserted|saved" | tail -2 || true
 tw invoke 5 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" \
   | grep -E "act_record_added|message_box" || true
-tw invoke 6 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" \
+tw invoke 6 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" --force \
   | grep -E "act_record_added|message_box" || true
 
 step "The reports of the tagged accounts (all dates): sales, notes/history, activities, and sales to Word"

@@ -7,8 +7,13 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 TAGWRIGHT_DEMO_HOME="$home" "$root/tools/demo.sh" "$tagwright" </dev/null >"$home.log" 2>&1 || {
   cat "$home.log"; rm -f "$home.log"; exit 1; }
+log=$(cat "$home.log")
 rm -f "$home.log"
 fail() { echo "demo output missing or broken: $*" >&2; exit 1; }
+# A step that fails prints its error and the demo goes on: none may.
+failed=$(grep "^tagwright: " <<<"$log" | grep -v "^tagwright: note: " || true)
+[ -z "$failed" ] || fail "a step failed: $failed"
+grep -q "act_record_added: set=Sales" <<<"$log" || fail "the quote's lines recorded as sales"
 for list in AccountsTagKV AccountsTagZM OdbcSmartTagKV OdbcSmartTagZM; do
   [ -s "$home/Lists/$list.xml" ] || fail "$list.xml"
 done
