@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "host_session.h"
 #include "platform/act/demo_database.h"
-#include "act/component_settings.h"
+#include "component_settings.h"
 #include "platform/ado/sample_mailbox.h"
 #include "recognition/list_files.h"
 #include "support_files.h"
@@ -84,7 +84,7 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
     }
     accounts = CompaniesOf(database);
     // The mailbox the Exchange query reads: the one the home's settings name.
-    const std::string mailbox_name = act::ExchangeMailboxName();
+    const std::string mailbox_name = ExchangeMailboxName();
     if (!Exists(home / "Mail" / mailbox_name, options.force)) {
       Written(platform::ado::CreateSampleMailbox(home, mailbox_name));
     }

@@ -3,7 +3,7 @@
 // naming the file.
 #include <cstdint>
 
-#include "act/component_settings.h"
+#include "component_settings.h"
 #include "automation/error.h"
 #include "fuzz_support.h"
 #include "system/component_folder.h"
@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path& home = tw::fuzz::Scratch();
   tw::system::SetComponentFolder(home);
-  tw::fuzz::WriteBytes(home / tw::act::kSettingsFileName, tw::fuzz::AsText(data, size));
+  tw::fuzz::WriteBytes(home / tw::kSettingsFileName, tw::fuzz::AsText(data, size));
   try {
-    if (tw::act::VendorWebAddress().empty() || tw::act::ExchangeMailboxName().empty()) {
+    if (tw::VendorWebAddress().empty() || tw::ExchangeMailboxName().empty()) {
       tw::fuzz::PropertyBroken("a setting came back empty");
     }
   } catch (const tw::automation::AutomationError& error) {

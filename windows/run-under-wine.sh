@@ -94,7 +94,7 @@ require_closing_line() {  # require_closing_line LOG COMMAND...
 
 test_programs() {
   local ok=0
-  for program in automation_tests recognition_tests taglists_tests automation_windows_tests; do
+  for program in automation_tests recognition_tests forms_tests automation_windows_tests; do
     require_closing_line "$work/$program.log" $wine "$build64/bin/$program.exe" || ok=1
   done
   return $ok
@@ -146,7 +146,7 @@ unregistered() { require_closing_line "$work/unregistered.log" registry_check ab
 
 home=$work/home
 rm -rf "$work" && mkdir -p "$work"
-targets64=(automation_tests recognition_tests taglists_tests automation_windows_tests tagwright office_client)
+targets64=(automation_tests recognition_tests forms_tests automation_windows_tests tagwright office_client)
 step "pugixml source package" fetch_pugixml
 step "cross-build x86_64" cross_build "$build64" mingw-x86_64.cmake "${targets64[@]}"
 step "cross-build i686 (DLL)" cross_build "$build32" mingw-i686.cmake tagwright

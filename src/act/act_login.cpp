@@ -3,7 +3,7 @@
 #include "actions/procedures.h"
 #include "automation/apartment.h"
 #include "component_globals.h"
-#include "taglists/odbc_logon_form.h"
+#include "forms/odbc_logon_form.h"
 
 namespace tw::act {
 
@@ -19,7 +19,7 @@ bool LoginWith(Variant& objDatabase, DialogRule rule) {
   ComponentGlobals& globals = Globals();
   const bool show_dialog = rule == DialogRule::kUntilValidated ? !globals.gActValidated
                                                                 : !globals.gActValidated && globals.gActUser.empty();
-  if (show_dialog) taglists::ShowConnectionDialog();
+  if (show_dialog) forms::ShowConnectionDialog();
   // The globals themselves go by reference.
   Variant user(globals.gActUser);
   Variant password(globals.gActPassword);

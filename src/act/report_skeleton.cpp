@@ -7,7 +7,7 @@
 
 #include "act/act_login.h"
 #include "act/date_range.h"
-#include "act/date_range_dialog.h"
+#include "forms/date_range_dialog.h"
 #include "act/report_output.h"
 #include "automation/apartment.h"
 #include "automation/error.h"
@@ -288,7 +288,7 @@ Variant CodeTable::Decode(const Variant& value) const {
 }
 
 std::string RunReport(const ReportDefinition& report, actions::ProcedureArguments& arguments) {
-  if (!EnsureReportDateRange()) return {};
+  if (!forms::EnsureReportDateRange()) return {};
   ReportRun(report, arguments).Run();
   return {};
 }

@@ -2,7 +2,7 @@
 // every contact of the tagged account, or on the vendor's own site for the
 // built-in terms.
 #include "act/act_login.h"
-#include "act/component_settings.h"
+#include "component_settings.h"
 #include "actions/procedures.h"
 #include "outside/internet_explorer.h"
 

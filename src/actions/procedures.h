@@ -33,8 +33,6 @@ bool Login(automation::Variant& objDatabase);
 namespace taglists {
 void ExportRegCode();
 void ExportACTCode();
-// Shows the connection dialog modally; returns once it has closed.
-void ShowConnectionDialog();
 }  // namespace taglists
 
 namespace officelinks {

@@ -4,6 +4,7 @@
 
 #include "actions/procedures.h"
 #include "automation/apartment.h"
+#include "forms/odbc_logon_form.h"
 #include "component_globals.h"
 #include "outside/excel.h"
 #include "outside/office_host.h"
@@ -116,7 +117,7 @@ void DispatchVerb(int32_t verb_id, std::string_view application_name, const Obje
       break;
     case 2:
       // The generator runs whether the dialog was confirmed or cancelled.
-      taglists::ShowConnectionDialog();
+      forms::ShowConnectionDialog();
       taglists::ExportRegCode();
       break;
     case 4:

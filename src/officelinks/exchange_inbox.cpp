@@ -4,8 +4,8 @@
 // it with that step's error, before gDbName changes or Form1 shows.
 #include "officelinks/exchange_inbox.h"
 
-#include "act/component_settings.h"
-#include "act/detail_view_form.h"
+#include "component_settings.h"
+#include "forms/detail_view_form.h"
 #include "actions/procedures.h"
 #include "component_globals.h"
 #include "outside/ado.h"
@@ -46,7 +46,7 @@ void OpenExchange_Calendar() {
   {
     const outside::AdoRecordset recordset = outside::AdoRecordset::Create();
     connection.SetProvider(kProvider);
-    connection.SetConnectionString(ExchangeConnectionString(act::ExchangeMailboxName()));
+    connection.SetConnectionString(ExchangeConnectionString(ExchangeMailboxName()));
     connection.Open("", "", "", outside::ado::kNoOptions);
     recordset.Open(kInboxQuery, connection, outside::ado::kOpenStatic, outside::ado::kLockReadOnly,
                    outside::ado::kNoOptions);
@@ -57,7 +57,7 @@ void OpenExchange_Calendar() {
   }  // the recordset is released before the connection closes
   connection.Close();
   Globals().gDbName = connection.ConnectionString();
-  act::ShowDetailViewModeless();
+  forms::ShowDetailViewModeless();
 }
 
 }  // namespace tw::officelinks

@@ -1,5 +1,5 @@
 // The settings file in the component's folder.
-#include "act/component_settings.h"
+#include "component_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Form1, the detail view: the product tree and the clipboard.
-#include "act/detail_view_form.h"
+#include "forms/detail_view_form.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@ namespace {
 
 using automation::FormAction;
 using automation::FormStep;
+using forms::DetailViewForm;
+using forms::ShowDetailViewModeless;
 
 DetailViewForm& TheForm() { return static_cast<DetailViewForm&>(*Globals().Form1); }
 

@@ -2,7 +2,7 @@
 // or the vendor's site for the built-in terms as typed in lower case.
 #include <gtest/gtest.h>
 
-#include "act/component_settings.h"
+#include "component_settings.h"
 #include "act_procedures/procedure_home.h"
 #include "automation/error.h"
 

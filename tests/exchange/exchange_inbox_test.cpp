@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "act/component_settings.h"
+#include "component_settings.h"
 #include "actions/smart_tag_action.h"
 #include "automation/apartment.h"
 #include "automation/dispatch.h"
@@ -67,7 +67,7 @@ class ExchangeInboxTest : public ::testing::Test {
     if (failure) std::rethrow_exception(failure);
   }
 
-  void WriteSettings(std::string_view text) const { testing::WriteBytes(home_ / act::kSettingsFileName, text); }
+  void WriteSettings(std::string_view text) const { testing::WriteBytes(home_ / kSettingsFileName, text); }
   void UsePatSmithsSampleMailbox() const {
     WriteSettings("; the mailbox the inbox query opens\r\nExchangeMailboxName = Pat Smith\r\n");
     platform::ado::CreateSampleMailbox(home_, "Pat Smith");
@@ -167,10 +167,10 @@ TEST_F(ExchangeInboxTest, MakesExactlyTheQuerysLateBoundCallsInOrder) {
 }
 
 TEST_F(ExchangeInboxTest, WithoutASettingsFileTheDefaultMailboxIsOpened) {
-  platform::ado::CreateSampleMailbox(home(), act::kDefaultExchangeMailboxName);
+  platform::ado::CreateSampleMailbox(home(), kDefaultExchangeMailboxName);
   InApartment([&] {
     RunQuery(NewAction());
-    EXPECT_EQ(Globals().gDbName, ReportedFor(act::kDefaultExchangeMailboxName));
+    EXPECT_EQ(Globals().gDbName, ReportedFor(kDefaultExchangeMailboxName));
     EXPECT_EQ(FormsShown().size(), 1u);
   });
 }
@@ -271,7 +271,7 @@ TEST_F(ExchangeInboxTest, AMalformedSettingsFileIsNamedAndNothingIsOpened) {
   InApartment([&] {
     const automation::AutomationError error = ErrorRaisedBy([&] { RunQuery(NewAction()); });
     EXPECT_EQ(error.number(), automation::vberr::kInvalidProcedureCall);
-    EXPECT_NE(error.description().find(act::kSettingsFileName), std::string::npos) << error.description();
+    EXPECT_NE(error.description().find(kSettingsFileName), std::string::npos) << error.description();
     EXPECT_TRUE(automation::Apartment::Current().transcript().OfKind("ado_connect").empty());
     EXPECT_EQ(Globals().gDbName, kEarlierDbName);
     EXPECT_TRUE(FormsShown().empty());

@@ -1,7 +1,7 @@
 // The Dialog "Date Range": its controls as laid out, what each way through
 // it leaves in gStartDate and gEndDate (its quirks included), and the
 // reports showing it while the thread has no range to apply.
-#include "act/date_range_dialog.h"
+#include "forms/date_range_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@ using automation::ControlKind;
 using automation::FormAction;
 using automation::FormStep;
 using automation::Variant;
+using forms::DateRangeDialog;
+using forms::ShowDateRangeDialog;
 using reports_testing::Events;
 using reports_testing::SetDateRange;
 

@@ -7,7 +7,7 @@
 #include "automation/form.h"
 #include "automation/variant.h"
 
-namespace tw::act {
+namespace tw::forms {
 
 inline constexpr const char* kProductTreeRoot = "Product/Item";
 
@@ -39,4 +39,4 @@ class DetailViewForm : public automation::Form {
 // loaded, and returns at once.
 void ShowDetailViewModeless();
 
-}  // namespace tw::act
+}  // namespace tw::forms

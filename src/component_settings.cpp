@@ -1,4 +1,4 @@
-#include "act/component_settings.h"
+#include "component_settings.h"
 
 #include <map>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "automation/regular_file.h"
 #include "system/component_folder.h"
 
-namespace tw::act {
+namespace tw {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string VendorWebAddress() { return Setting(kVendorWebAddressKey, kDefaultVe
 
 std::string ExchangeMailboxName() { return Setting(kExchangeMailboxNameKey, kDefaultExchangeMailboxName); }
 
-}  // namespace tw::act
+}  // namespace tw

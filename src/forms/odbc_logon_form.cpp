@@ -1,14 +1,13 @@
-#include "taglists/odbc_logon_form.h"
+#include "forms/odbc_logon_form.h"
 
 #include <functional>
 
-#include "actions/procedures.h"
 #include "automation/apartment.h"
 #include "automation/error.h"
 #include "component_globals.h"
 #include "outside/data_sources.h"
 
-namespace tw::taglists {
+namespace tw::forms {
 
 namespace {
 
@@ -172,4 +171,4 @@ void ShowConnectionDialog() {
   automation::Apartment::Current().ui().ShowModal(*globals.frmODBCLogon);
 }
 
-}  // namespace tw::taglists
+}  // namespace tw::forms

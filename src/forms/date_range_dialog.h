@@ -7,7 +7,7 @@
 
 #include "automation/form.h"
 
-namespace tw::act {
+namespace tw::forms {
 
 class DateRangeDialog : public automation::Form {
  public:
@@ -41,4 +41,4 @@ void ShowDateRangeDialog();
 // output.
 bool EnsureReportDateRange();
 
-}  // namespace tw::act
+}  // namespace tw::forms

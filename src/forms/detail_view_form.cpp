@@ -1,4 +1,4 @@
-#include "act/detail_view_form.h"
+#include "forms/detail_view_form.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,7 +9,7 @@
 #include "component_globals.h"
 #include "outside/act.h"
 
-namespace tw::act {
+namespace tw::forms {
 
 namespace {
 
@@ -56,7 +56,7 @@ DetailViewForm::DetailViewForm() : Form("Form1", "Korvane (ACT!) Detail View", 6
   Add(images);
 }
 
-bool DetailViewForm::Login(automation::Variant& objDatabase) { return Form1Login(objDatabase); }
+bool DetailViewForm::Login(automation::Variant& objDatabase) { return act::Form1Login(objDatabase); }
 
 void DetailViewForm::Form_Load() {
   ComponentGlobals& globals = Globals();
@@ -120,4 +120,4 @@ void ShowDetailViewModeless() {
   automation::Apartment::Current().ui().ShowModeless(*globals.Form1);
 }
 
-}  // namespace tw::act
+}  // namespace tw::forms

@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tw::act {
+namespace tw {
 
 inline constexpr const char* kSettingsFileName = "Tagwright.ini";
 inline constexpr const char* kDefaultVendorWebAddress = "www.korvane.example";
@@ -38,4 +38,4 @@ std::string ExchangeMailboxName();
 // ComponentFolder() / "Tagwright.ini".
 std::filesystem::path ComponentSettingsPath();
 
-}  // namespace tw::act
+}  // namespace tw

@@ -1,4 +1,4 @@
-#include "act/date_range_dialog.h"
+#include "forms/date_range_dialog.h"
 
 #include "act/date_range.h"
 #include "automation/apartment.h"
@@ -6,7 +6,7 @@
 #include "automation/vb_dates.h"
 #include "component_globals.h"
 
-namespace tw::act {
+namespace tw::forms {
 
 namespace {
 
@@ -39,14 +39,14 @@ DateRangeDialog::DateRangeDialog() : Form("Dialog", "Date Range", 3708, 2736) {
 }
 
 void DateRangeDialog::Form_Load() {
-  Globals().gStartDate = std::string(kAllDates);
+  Globals().gStartDate = std::string(act::kAllDates);
   const Variant today = Variant::Date(automation::VbToday());
   control("DTPicker1").value = today;
   control("DTPicker2").value = today;
 }
 
 void DateRangeDialog::Check1_Click() {
-  if (control("Check1").value.ToLong() == kChecked) Globals().gStartDate = std::string(kAllDates);
+  if (control("Check1").value.ToLong() == kChecked) Globals().gStartDate = std::string(act::kAllDates);
 }
 
 void DateRangeDialog::UncheckAllDates() {
@@ -72,7 +72,7 @@ void DateRangeDialog::DTPicker2_Click() { DTPicker2_Change(); }
 
 void DateRangeDialog::OKButton_Click() {
   ComponentGlobals& globals = Globals();
-  if (globals.gStartDate != kAllDates) {
+  if (globals.gStartDate != act::kAllDates) {
     globals.gStartDate = PickedDateText(control("DTPicker1"));
     globals.gEndDate = PickedDateText(control("DTPicker2"));
   }
@@ -105,9 +105,9 @@ void ShowDateRangeDialog() {
 }
 
 bool EnsureReportDateRange() {
-  if (DateRange::Current().IsUsable()) return true;
+  if (act::DateRange::Current().IsUsable()) return true;
   ShowDateRangeDialog();
-  return DateRange::Current().IsUsable();
+  return act::DateRange::Current().IsUsable();
 }
 
-}  // namespace tw::act
+}  // namespace tw::forms

@@ -1,5 +1,5 @@
 // The connection dialog as a person (or a script) meets it.
-#include "taglists/odbc_logon_form.h"
+#include "forms/odbc_logon_form.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "component_globals.h"
 #include "outside/data_sources.h"
 
-namespace tw::taglists {
+namespace tw::forms {
 namespace {
 
 using automation::FormAction;
@@ -183,4 +183,4 @@ TEST(ConnectionDialog, ListsTheDataSourcesTheEnumeratorReportsSorted) {
 }
 
 }  // namespace
-}  // namespace tw::taglists
+}  // namespace tw::forms

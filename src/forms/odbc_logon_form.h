@@ -8,7 +8,7 @@
 
 #include "automation/form.h"
 
-namespace tw::taglists {
+namespace tw::forms {
 
 class OdbcLogonForm : public automation::Form {
  public:
@@ -34,4 +34,4 @@ std::string ConnectionStringValue(const std::string& value);
 // Shows the thread's one connection dialog modally; returns once it closed.
 void ShowConnectionDialog();
 
-}  // namespace tw::taglists
+}  // namespace tw::forms
