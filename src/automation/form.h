@@ -46,6 +46,9 @@ struct Control {
   std::string caption;
   int left = 0, top = 0, width = 0, height = 0;
   int tab_index = 0;
+  // The frame that holds the control; its left and top are then measured
+  // from the frame's, as in a Visual Basic container. Empty: the form.
+  std::string container;
   bool visible = true;
   bool enabled = true;
   bool is_cancel = false;   // the Escape key presses it

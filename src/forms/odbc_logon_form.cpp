@@ -23,6 +23,13 @@ Control RowLabel(int index, std::string caption, int box_top, int tab_index) {
   return MakeControl(ControlKind::kLabel, "lblStep3", std::move(caption), 135, box_top + 30, 960, 255, tab_index, index);
 }
 
+// The rows stand in the frame "Connection Values"; their positions are
+// measured from it.
+Control InFrame(Control control) {
+  control.container = "fraStep3";
+  return control;
+}
+
 // Opening the form must go on when a step fails: each runs on its own.
 void IgnoringFailure(const std::function<void()>& step) {
   try {
@@ -38,37 +45,37 @@ OdbcLogonForm::OdbcLogonForm() : Form("frmODBCLogon", "Connection Details ACT!",
 
   Control dsn_label = RowLabel(1, "&DSN:", 240, 0);
   dsn_label.visible = false;
-  Add(dsn_label);
+  Add(InFrame(dsn_label));
   Control dsn_list = MakeControl(ControlKind::kComboBox, "cboDSNList", "", 1125, 240, 3000, 315, 1);
   dsn_list.sorted = true;
   dsn_list.visible = false;
-  Add(dsn_list);
+  Add(InFrame(dsn_list));
 
-  Add(RowLabel(2, "&UID:", 600, 2));
-  Add(MakeControl(ControlKind::kTextBox, "txtUID", "", 1125, 600, 3015, 300, 3));
+  Add(InFrame(RowLabel(2, "&UID:", 600, 2)));
+  Add(InFrame(MakeControl(ControlKind::kTextBox, "txtUID", "", 1125, 600, 3015, 300, 3)));
 
-  Add(RowLabel(3, "&Password:", 930, 4));
+  Add(InFrame(RowLabel(3, "&Password:", 930, 4)));
   Control password = MakeControl(ControlKind::kTextBox, "txtPWD", "", 1125, 930, 3015, 300, 5);
   password.password_char = "*";
-  Add(password);
+  Add(InFrame(password));
 
-  Add(RowLabel(4, "Data&base:", 1260, 6));
-  Add(MakeControl(ControlKind::kTextBox, "txtDatabase", "", 1125, 1260, 2652, 300, 7));
-  Add(MakeControl(ControlKind::kCommandButton, "cmdBrowse", "...", 3840, 1320, 252, 252, 15));
+  Add(InFrame(RowLabel(4, "Data&base:", 1260, 6)));
+  Add(InFrame(MakeControl(ControlKind::kTextBox, "txtDatabase", "", 1125, 1260, 2652, 300, 7)));
+  Add(InFrame(MakeControl(ControlKind::kCommandButton, "cmdBrowse", "...", 3840, 1320, 252, 252, 15)));
 
-  Add(RowLabel(5, "Dri&ver:", 1590, 8));
+  Add(InFrame(RowLabel(5, "Dri&ver:", 1590, 8)));
   Control drivers = MakeControl(ControlKind::kComboBox, "cboDrivers", "", 1125, 1590, 3015, 315, 9);
   drivers.sorted = true;
   drivers.enabled = false;
-  Add(drivers);
+  Add(InFrame(drivers));
 
   Control server_label = RowLabel(6, "&Server:", 1935, 10);
   server_label.visible = false;
-  Add(server_label);
+  Add(InFrame(server_label));
   Control server = MakeControl(ControlKind::kTextBox, "txtServer", "", 1125, 1935, 3015, 330, 11);
   server.visible = false;
   server.enabled = false;
-  Add(server);
+  Add(InFrame(server));
 
   Control ok = MakeControl(ControlKind::kCommandButton, "cmdOK", "&OK", 915, 2655, 1440, 450, 12);
   ok.is_default = true;

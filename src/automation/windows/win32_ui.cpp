@@ -5,11 +5,14 @@
 #include <commdlg.h>
 #undef MessageBox  // windows.h's macro would rename the member
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "automation/error.h"
 #include "automation/form.h"
+#include "automation/windows/form_window.h"
 #include "automation/windows/wide_text.h"
 
 namespace tw::automation::com {
@@ -28,6 +31,15 @@ std::wstring DialogFilter(std::string_view filter) {
   return result;
 }
 
+// Passes one message of the thread on, a form's keys through the dialog
+// manager first (Tab, Enter, Escape, access keys).
+void DispatchThreadMessage(MSG& message) {
+  HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (FormWindow::IsFormWindow(root) && IsDialogMessageW(root, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 }  // namespace
 
 MsgBoxResult Win32UserInterface::MessageBox(std::string_view prompt, int32_t style, std::string_view title) {
@@ -43,13 +55,63 @@ MsgBoxResult Win32UserInterface::MessageBox(std::string_view prompt, int32_t sty
   return result;
 }
 
+Win32UserInterface::~Win32UserInterface() = default;
+
 void Win32UserInterface::ShowModal(Form& form) {
-  Raise(vberr::kInvalidProcedureCall, "Tagwright",
-        "The form " + std::string(form.name()) +
-            " cannot be shown on Windows yet. Use the tagwright command on Linux for this step.");
+  // A form open without waiting is shown again as one that waits.
+  std::erase_if(modeless_, [&](const std::unique_ptr<FormWindow>& window) { return window->form() == &form; });
+  form.Load();
+  if (!form.loaded()) {  // its load handler unloaded it
+    recorder_.RecordForm(form, true);
+    return;
+  }
+  HWND owner = GetActiveWindow();
+  const bool owner_was_enabled = owner && IsWindowEnabled(owner);
+  std::exception_ptr failure;
+  {
+    FormWindow window(form, owner, true);
+    if (owner_was_enabled) EnableWindow(owner, FALSE);
+    window.Show();
+    MSG message;
+    while (window.open()) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got <= 0) {
+        if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+        form.Unload();
+        break;
+      }
+      DispatchThreadMessage(message);
+    }
+    failure = window.TakeFailure();
+    // The owner is enabled before the window goes, so that it, and not
+    // some other program, becomes active again.
+    if (owner_was_enabled) EnableWindow(owner, TRUE);
+  }
+  if (owner_was_enabled) SetActiveWindow(owner);
+  recorder_.RecordForm(form, true);
+  if (failure) std::rethrow_exception(failure);
 }
 
-void Win32UserInterface::ShowModeless(Form& form) { ShowModal(form); }
+void Win32UserInterface::ShowModeless(Form& form) {
+  SweepClosedWindows();
+  form.Load();
+  if (form.loaded()) {
+    auto shown = std::find_if(modeless_.begin(), modeless_.end(),
+                              [&](const std::unique_ptr<FormWindow>& window) { return window->form() == &form; });
+    if (shown == modeless_.end()) {
+      modeless_.push_back(std::make_unique<FormWindow>(form, GetActiveWindow(), false));
+      shown = std::prev(modeless_.end());
+    }
+    (*shown)->Refresh();
+    (*shown)->Show();
+  }
+  recorder_.RecordForm(form, false);
+}
+
+void Win32UserInterface::SweepClosedWindows() {
+  std::erase_if(modeless_, [](const std::unique_ptr<FormWindow>& window) { return !window->open(); });
+}
+
 
 std::string Win32UserInterface::ChooseOpenFile(const OpenFileRequest& request) {
   wchar_t file[32768] = L"";
@@ -91,9 +153,13 @@ void Win32UserInterface::SetMousePointer(MousePointer pointer) {
 void Win32UserInterface::DoEvents() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (message.message == WM_QUIT) {  // for the host's own loop
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    DispatchThreadMessage(message);
   }
+  SweepClosedWindows();
 }
 
 }  // namespace tw::automation::com
