@@ -179,7 +179,9 @@ void ShowControlData(HWND window, const Control& control, Control& shown) {
     case ControlKind::kLabel:
     case ControlKind::kCommandButton:
     case ControlKind::kFrame:
-      if (control.caption != shown.caption) SetText(window, control.caption);
+      // Only a real change is written: a group box asks its parent to
+      // repaint behind a new caption, which would rub out the one drawn.
+      if (control.caption != shown.caption && control.caption != WindowText(window)) SetText(window, control.caption);
       break;
     case ControlKind::kDatePicker:
       if (control.value.type() == VarType::kDate && !SameValue(control.value, shown.value)) {

@@ -89,8 +89,8 @@ RECT TwipsRect(const Form& form, const Control& control) {
   return {left, top, left + control.width, top + control.height};
 }
 
-constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kModelessStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kModelessStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // A form's Width and Height are its outer size; the client area keeps
 // that, but grows where a control would otherwise be cut off.
@@ -307,6 +307,9 @@ void FormWindow::OnNotify(const NMHDR& header) {
     } else {
       Refresh();
     }
+  } else if (header.code == DTN_CLOSEUP && shown.kind == ControlKind::kDatePicker) {
+    // The drop-down calendar closed on a day: the picker's Click.
+    Deliver([&](Form& form) { form.UserClicks(name, shown.index); });
   } else if (header.code == TVN_SELCHANGEDW && shown.kind == ControlKind::kTreeView) {
     // A mouse click is one gesture, delivered by the tree's own procedure;
     // a selection moved with the keys is a node click of its own.

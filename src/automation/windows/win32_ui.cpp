@@ -55,6 +55,7 @@ MsgBoxResult Win32UserInterface::MessageBox(std::string_view prompt, int32_t sty
   return result;
 }
 
+Win32UserInterface::Win32UserInterface() = default;
 Win32UserInterface::~Win32UserInterface() = default;
 
 void Win32UserInterface::ShowModal(Form& form) {

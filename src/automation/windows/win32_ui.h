@@ -18,7 +18,7 @@ class FormWindow;
 
 class Win32UserInterface final : public UserInterface {
  public:
-  Win32UserInterface() = default;
+  Win32UserInterface();
   // Closes the modeless windows still open without calling their forms.
   ~Win32UserInterface() override;
   Win32UserInterface(const Win32UserInterface&) = delete;
