@@ -100,6 +100,43 @@ test_programs() {
   return $ok
 }
 
+# The forms as real windows need a display: a virtual one (Xvfb) on a free
+# display number, used by this step alone and taken down after it. Wine
+# draws the window frames itself (there is no window manager), and the
+# screenshots the test program takes become PNGs in $shots.
+shots=$build64/screenshots
+forms_on_virtual_display() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "    forms_windows_tests: skipped, Xvfb is not installed (./run windows installs it)"
+    return 0
+  fi
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  local display_file; display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  local xvfb=$!
+  local waited=0
+  while [ ! -s "$display_file" ] && [ $waited -lt 100 ] && kill -0 $xvfb 2>/dev/null; do sleep 0.1; waited=$((waited + 1)); done
+  local display; display=$(tr -d '\n' <"$display_file"); rm -f "$display_file"
+  if [ -z "$display" ]; then
+    echo "    Xvfb did not start; see $work/xvfb.log" >&2
+    kill $xvfb 2>/dev/null
+    return 1
+  fi
+  rm -rf "$shots" && mkdir -p "$shots"
+  local status=0
+  DISPLAY=:$display $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  DISPLAY=:$display TAGWRIGHT_SCREENSHOTS=$(windows_path "$shots") require_closing_line "$work/forms_windows_tests.log" \
+    timeout 600 $wine "$build64/bin/forms_windows_tests.exe" || status=1
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
+  for picture in "$shots"/*.bmp; do
+    [ -e "$picture" ] || continue
+    bmptopnm "$picture" 2>/dev/null | pnmtopng >"${picture%.bmp}.png" 2>/dev/null && rm -f "$picture"
+  done
+  echo "    screenshots: $(cd "$shots" && ls *.png 2>/dev/null | tr '\n' ' ')in $shots"
+  return $status
+}
+
 # The component installed as a user installs it: the DLL alone, with its
 # lists beside it.
 install_home() {
@@ -146,12 +183,14 @@ unregistered() { require_closing_line "$work/unregistered.log" registry_check ab
 
 home=$work/home
 rm -rf "$work" && mkdir -p "$work"
-targets64=(automation_tests recognition_tests forms_tests automation_windows_tests tagwright office_client)
+targets64=(automation_tests recognition_tests forms_tests automation_windows_tests forms_windows_tests tagwright
+           office_client)
 step "pugixml source package" fetch_pugixml
 step "cross-build x86_64" cross_build "$build64" mingw-x86_64.cmake "${targets64[@]}"
 step "cross-build i686 (DLL)" cross_build "$build32" mingw-i686.cmake tagwright
 step "Wine prefix (wineboot -i)" make_prefix
 step "test programs under Wine" test_programs
+step "forms on a virtual display" forms_on_virtual_display
 step "install (DLL and Lists)" install_home
 step "regsvr32" register
 step "keys written" registered
