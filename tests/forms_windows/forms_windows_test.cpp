@@ -13,6 +13,7 @@
 
 #include "automation/apartment.h"
 #include "automation/clock.h"
+#include "automation/error.h"
 #include "automation/vb_dates.h"
 #include "automation/windows/com_classes.h"
 #include "automation/windows/form_window.h"
@@ -446,6 +447,83 @@ TEST_F(FormsOnWindows, MessageBoxesShowTheTextTitleAndButtonsAndReturnTheOneClic
     auto recorded = Apartment::Current().transcript().OfKind("message_box");
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0]->Find("answer")->ToString(), "No");
+  });
+}
+
+// A form whose button's handler fails, as a handler fails on a refused
+// sheet name or a lost database.
+class FailingForm : public Form {
+ public:
+  FailingForm() : Form("frmFailing", "Failing Form", 3000, 1800) {
+    Add(automation::MakeControl(automation::ControlKind::kCommandButton, "cmdFail", "Fail", 240, 240, 1215, 375, 0));
+  }
+
+ protected:
+  void OnEvent(const automation::Control& control, automation::FormEvent event) override {
+    if (control.name == "cmdFail" && event == automation::FormEvent::kClick) {
+      automation::Raise(automation::vberr::kApplicationDefined, "Test", "Sheet name refused");
+    }
+  }
+};
+
+TEST_F(FormsOnWindows, AModalFormDisablesItsOwnerAndAFailingHandlerClosesItAndPassesThrough) {
+  OnComponentThread([&] {
+    // Office's window, active when the form opens.
+    HWND office = CreateWindowExW(0, L"STATIC", L"Office", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr);
+    SetActiveWindow(office);
+    std::shared_ptr<Form> form = std::make_shared<FailingForm>();
+    ShownForm shown{L"Failing Form", &form};
+    DesktopScript script({
+        [&] { return shown.Appeared(); },
+        [&] {
+          EXPECT_EQ(GetWindow(shown.window, GW_OWNER), office);
+          EXPECT_FALSE(IsWindowEnabled(office)) << "Office waits for the form";
+          return Click(shown["cmdFail"]), true;
+        },
+    });
+    try {
+      Apartment::Current().ui().ShowModal(*form);
+      ADD_FAILURE() << "the handler's error did not pass through";
+    } catch (const automation::AutomationError& error) {
+      EXPECT_EQ(error.number(), 1004);
+      EXPECT_EQ(error.description(), "Sheet name refused");
+    }
+    ExpectScriptDone(script);
+    EXPECT_EQ(FindThreadWindow(L"Failing Form", L"TagwrightForm"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(office));
+    DestroyWindow(office);
+  });
+}
+
+TEST_F(FormsOnWindows, AFailingHandlerOfAModelessFormIsShownInAMessageBoxAndTheFormStaysOpen) {
+  OnComponentThread([&] {
+    std::shared_ptr<Form> form = std::make_shared<FailingForm>();
+    Apartment::Current().ui().ShowModeless(*form);
+    ShownForm shown{L"Failing Form", &form};
+    ASSERT_TRUE(shown.Appeared());
+    HWND box = nullptr;
+    DesktopScript script({
+        [&] { return Click(shown["cmdFail"]), true; },
+        [&] { return (box = FindThreadWindow(L"Tagwright", L"#32770")) != nullptr; },
+        [&] {
+          EXPECT_NE(StaticTexts(box).find(L"Run-time error '1004':"), std::wstring::npos);
+          EXPECT_NE(StaticTexts(box).find(L"Sheet name refused"), std::wstring::npos);
+          return Click(GetDlgItem(box, IDOK)), true;
+        },
+        [&] {
+          EXPECT_TRUE(IsWindowVisible(shown.window));
+          EXPECT_TRUE(form->loaded());
+          return PostMessageW(shown.window, WM_CLOSE, 0, 0), true;
+        },
+        [&] { return !IsWindow(shown.window); },
+    });
+    while (!script.finished()) {
+      WaitMessage();
+      Apartment::Current().ui().DoEvents();
+    }
+    ExpectScriptDone(script);
+    EXPECT_FALSE(form->loaded());
   });
 }
 
