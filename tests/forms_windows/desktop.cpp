@@ -186,8 +186,8 @@ std::wstring ClipboardText() {
 void SaveScreenshot(HWND window, const std::string& name) {
   const char* folder = std::getenv("TAGWRIGHT_SCREENSHOTS");
   if (folder == nullptr || *folder == '\0') return;
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  GdiFlush();
+  // What the screen shows now: the caller has let the window settle, so it
+  // is drawn and on the screen (redrawing here would capture it half done).
   RECT area{};
   GetWindowRect(window, &area);
   const int width = area.right - area.left, height = area.bottom - area.top;

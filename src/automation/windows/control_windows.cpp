@@ -33,7 +33,7 @@ WindowKind KindOf(const Control& control) {
     case ControlKind::kCheckBox: return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case ControlKind::kCommandButton:
       return {L"BUTTON", WS_TABSTOP | static_cast<DWORD>(control.is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
-    case ControlKind::kFrame: return {L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT};
+    case ControlKind::kFrame: return {L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
     case ControlKind::kDatePicker: return {DATETIMEPICK_CLASSW, WS_TABSTOP | DTS_SHORTDATEFORMAT, 0};
     case ControlKind::kTreeView:
       return {WC_TREEVIEWW, WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS,
@@ -123,6 +123,19 @@ bool SameValue(const Variant& a, const Variant& b) {
   return a.type() == b.type() && (a.IsEmpty() || a.ToString() == b.ToString());
 }
 
+// A group box draws only its line and caption; it paints its inside itself
+// here, as the form leaves the area of its controls to them.
+LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_ERASEBKGND) {
+    RECT inside{};
+    GetClientRect(frame, &inside);
+    FillRect(reinterpret_cast<HDC>(wparam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+    return 1;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(frame, &FrameProcedure, 0);
+  return DefSubclassProc(frame, message, wparam, lparam);
+}
+
 }  // namespace
 
 int TwipsToPixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
@@ -142,6 +155,7 @@ HWND CreateControlWindow(HWND parent, const Control& control, int id, const RECT
     const std::wstring mask = Widen(control.password_char);
     SendMessageW(window, EM_SETPASSWORDCHAR, mask.empty() ? L'*' : mask.front(), 0);
   }
+  if (control.kind == ControlKind::kFrame) SetWindowSubclass(window, &FrameProcedure, 0, 0);
   if (control.kind == ControlKind::kTreeView) {
     SendMessageW(window, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(MakeTreeImages(dpi)));
   }

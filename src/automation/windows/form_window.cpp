@@ -89,8 +89,8 @@ RECT TwipsRect(const Form& form, const Control& control) {
   return {left, top, left + control.width, top + control.height};
 }
 
-constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kModelessStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kModelessStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 // A form's Width and Height are its outer size; the client area keeps
 // that, but grows where a control would otherwise be cut off.
