@@ -98,21 +98,6 @@ std::vector<std::string_view> SortedDistinctTerms(const std::vector<std::string>
   return sorted;
 }
 
-// The search loop on bytes: std::string_view::find per term, resuming past
-// each match. The corpus is ASCII, so byte positions are the host's.
-std::vector<TermHit> ByteLoopRecognize(std::string_view text, const std::vector<std::string>& terms) {
-  std::vector<TermHit> hits;
-  for (size_t slot = 1; slot < terms.size(); ++slot) {
-    const std::string_view term = terms[slot];
-    if (term.empty()) continue;
-    for (size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + term.size())) {
-      hits.push_back(TermHit{static_cast<int32_t>(slot), static_cast<int32_t>(at + 1),
-                             static_cast<int32_t>(term.size())});
-    }
-  }
-  return hits;
-}
-
 // Every occurrence as (start, end) byte offsets, each once: what a scan
 // must report, whichever way it reports it.
 using Spans = std::set<std::pair<uint64_t, uint64_t>>;
@@ -145,7 +130,10 @@ void BM_MatcherBuild(benchmark::State& state) {
   const std::vector<std::string> terms = MakeTermTable(Rows(state));
   size_t memory = 0;
   for (auto _ : state) {
-    const TermMatcher matcher(terms);
+    // The whole build: the matcher makes its automaton on the first text
+    // that passes its budget of 0.
+    const TermMatcher matcher(terms, 0);
+    benchmark::DoNotOptimize(matcher.FindAll("x"));
     memory = matcher.MemoryBytes();
     benchmark::DoNotOptimize(memory);
   }
@@ -189,13 +177,23 @@ void BM_LiteralBytes(benchmark::State& state, TextKind kind) {
 const TermMatcher& SharedMatcher(size_t rows) {
   static std::map<size_t, std::unique_ptr<TermMatcher>> matchers;
   auto& matcher = matchers[rows];
-  if (!matcher) matcher = std::make_unique<TermMatcher>(SharedCorpus(rows).terms);
+  // A recognizer that lives for a session has long spent its direct-scan
+  // budget: these matchers scan by automaton from the start.
+  if (!matcher) matcher = std::make_unique<TermMatcher>(SharedCorpus(rows).terms, 0);
   return *matcher;
 }
 
-void BM_TermMatcher(benchmark::State& state, TextKind kind) {
+// A matcher that never builds its automaton: what the first texts of a
+// fresh recognizer cost, and the figure its direct-scan budget rests on.
+const TermMatcher& DirectMatcher(size_t rows) {
+  static std::map<size_t, std::unique_ptr<TermMatcher>> matchers;
+  auto& matcher = matchers[rows];
+  if (!matcher) matcher = std::make_unique<TermMatcher>(SharedCorpus(rows).terms, SIZE_MAX);
+  return *matcher;
+}
+
+void BM_TermMatcherImpl(benchmark::State& state, TextKind kind, const TermMatcher& matcher) {
   const Corpus& corpus = SharedCorpus(Rows(state));
-  const TermMatcher& matcher = SharedMatcher(Rows(state));
   Check(state, matcher.FindAll(corpus.Text(kind, 0)) == ByteLoopRecognize(corpus.Text(kind, 0), corpus.terms));
   size_t iteration = 0;
   size_t hits = 0;
@@ -206,6 +204,14 @@ void BM_TermMatcher(benchmark::State& state, TextKind kind) {
   }
   SetThroughput(state, corpus.Text(kind, 0).size(), hits);
   state.counters["matcher_bytes"] = static_cast<double>(matcher.MemoryBytes());
+}
+
+void BM_TermMatcher(benchmark::State& state, TextKind kind) {
+  BM_TermMatcherImpl(state, kind, SharedMatcher(Rows(state)));
+}
+
+void BM_TermMatcherDirect(benchmark::State& state, TextKind kind) {
+  BM_TermMatcherImpl(state, kind, DirectMatcher(Rows(state)));
 }
 
 struct SharedAutomaton {
@@ -433,6 +439,10 @@ BENCHMARK_CAPTURE(BM_LiteralUtf16, paragraph_1kb, TextKind::kParagraph)
     ->Unit(benchmark::kMicrosecond)
     ->Apply(WithMinimum);
 TAGWRIGHT_MATCHER_RUNS(paragraph_1kb, TextKind::kParagraph, benchmark::kMicrosecond, ListSizes)
+BENCHMARK_CAPTURE(BM_TermMatcherDirect, paragraph_1kb, TextKind::kParagraph)
+    ->Apply(ListSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(WithMinimum);
 
 BENCHMARK_CAPTURE(BM_LiteralBytes, document_32kb, TextKind::kDocument)
     ->Apply(LargestList)

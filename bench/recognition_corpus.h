@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "recognition/term_matcher.h"
 
 namespace tw::recognition::bench {
 
@@ -75,6 +78,21 @@ inline std::string MakeText(size_t bytes, const std::vector<std::string>& terms,
   }
   text.resize(bytes);
   return text;
+}
+
+// The search loop on bytes: std::string_view::find per term, resuming past
+// each match. The corpus is ASCII, so byte positions are the host's.
+inline std::vector<TermHit> ByteLoopRecognize(std::string_view text, const std::vector<std::string>& terms) {
+  std::vector<TermHit> hits;
+  for (size_t slot = 1; slot < terms.size(); ++slot) {
+    const std::string_view term = terms[slot];
+    if (term.empty()) continue;
+    for (size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + term.size())) {
+      hits.push_back(TermHit{static_cast<int32_t>(slot), static_cast<int32_t>(at + 1),
+                             static_cast<int32_t>(term.size())});
+    }
+  }
+  return hits;
 }
 
 }  // namespace tw::recognition::bench

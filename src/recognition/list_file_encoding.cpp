@@ -1,6 +1,8 @@
 #include "recognition/list_file_encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "automation/unicode.h"
 
@@ -69,6 +71,15 @@ char32_t NextCodePoint(std::string_view utf8, size_t& position) {
 bool IsValidUtf8(std::string_view bytes) {
   size_t position = 0;
   while (position < bytes.size()) {
+    // List files are nearly all ASCII: eight bytes are checked at once.
+    uint64_t eight = 0;
+    if (bytes.size() - position >= sizeof eight) {
+      std::memcpy(&eight, bytes.data() + position, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        position += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[position]) < 0x80) {
       ++position;  // the common case, kept out of the decoder
     } else if (NextCodePoint(bytes, position) == kNotUtf8) {

@@ -6,6 +6,7 @@
 #include "automation/unicode.h"
 #include "recognition/list_files.h"
 #include "recognition/persisted_rowset.h"
+#include "system/large_pages.h"
 
 namespace tw::recognition {
 namespace {
@@ -52,6 +53,7 @@ void LoadAccountTerms(const std::filesystem::path& component_folder, std::vector
   }
   std::vector<std::string> loaded;
   loaded.reserve(rows + 3);
+  system::PreferLargePages(loaded);
   loaded.emplace_back();
   loaded.emplace_back("korvane");
   loaded.emplace_back("link");

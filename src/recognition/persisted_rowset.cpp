@@ -17,6 +17,7 @@
 #include "automation/regular_file.h"
 #include "recognition/list_file_encoding.h"
 #include "recognition/list_files.h"
+#include "system/large_pages.h"
 
 namespace tw::recognition {
 namespace {
@@ -62,6 +63,7 @@ PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
   // One byte more than the size, to see the end without growing the buffer.
   size_t capacity = static_cast<size_t>(file.size()) + 1;
   PugiBuffer bytes = AllocatePugiBuffer(capacity);
+  system::PreferLargePages(bytes.get(), capacity);
   size = 0;
   for (;;) {
     if (size == capacity) {
@@ -156,6 +158,8 @@ class StoredLayoutReader {
     // reserving by that spares the copies of a growing table.
     attributes_.reserve(size / 20);
     row_begin_.reserve(size / 40 + 1);
+    system::PreferLargePages(attributes_);
+    system::PreferLargePages(row_begin_);
     if (!SkipLines(ListFileHead(ListKind::kAccounts)) && !SkipLines(ListFileHead(ListKind::kDatabase))) return false;
     row_begin_.push_back(0);
     while (Skip("<z:row")) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "automation/unicode.h"
+#include "system/large_pages.h"
 
 namespace tw::recognition {
 namespace {
@@ -96,13 +97,13 @@ bool SlotTermLess(const SlotTerm& a, const SlotTerm& b) {
 
 }  // namespace
 
-TermMatcher::TermMatcher(const std::vector<std::string>& terms)
-    : automaton_(std::vector<std::string_view>{}) {
+TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget) {
   if (terms.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
 
   std::deque<std::string> repaired;  // stable storage for the views below
   std::vector<SlotTerm> slot_terms;
   slot_terms.reserve(terms.size());
+  system::PreferLargePages(slot_terms);
   for (size_t slot = 1; slot < terms.size(); ++slot) {
     std::string_view term = terms[slot];
     if (term.empty()) continue;
@@ -111,22 +112,83 @@ TermMatcher::TermMatcher(const std::vector<std::string>& terms)
   }
   std::sort(slot_terms.begin(), slot_terms.end(), SlotTermLess);
 
-  std::vector<std::string_view> distinct;
-  distinct.reserve(slot_terms.size());
+  size_t pattern_bytes = 0;
+  for (const SlotTerm& entry : slot_terms) pattern_bytes += entry.term.size();
+  if (pattern_bytes >= size_t{1} << 30) throw std::length_error("term list too large");
+  pattern_text_.reserve(pattern_bytes);
+  pattern_start_.reserve(slot_terms.size() + 1);
   terms_.reserve(slot_terms.size() + 1);
+  system::PreferLargePages(pattern_text_.data(), pattern_text_.capacity());
+  system::PreferLargePages(pattern_start_);
+  system::PreferLargePages(terms_);
+  std::string_view previous;
   for (const SlotTerm& entry : slot_terms) {
-    if (!distinct.empty() && distinct.back() == entry.term) {
+    if (!terms_.empty() && previous == entry.term) {
       more_slots_.push_back(entry.slot);
       continue;
     }
-    distinct.push_back(entry.term);
+    previous = entry.term;
+    pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+    pattern_text_.append(entry.term);
     const auto* bytes = reinterpret_cast<const uint8_t*>(entry.term.data());
     terms_.push_back(TermInfo{static_cast<uint32_t>(entry.term.size()),
                               static_cast<int32_t>(Utf16Units(bytes, bytes + entry.term.size())),
                               entry.slot, static_cast<uint32_t>(more_slots_.size())});
   }
   terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
-  automaton_ = TermAutomaton(distinct);
+  pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+  // A direct scan of a byte costs a binary search, a build of the automaton
+  // a few steps per pattern byte: scanning as many bytes as the patterns
+  // hold costs about as much as the build.
+  direct_scan_budget_ = direct_scan_budget.value_or(pattern_text_.size());
+}
+
+const TermAutomaton& TermMatcher::Automaton() const {
+  std::call_once(automaton_built_, [this] {
+    std::vector<std::string_view> patterns;
+    patterns.reserve(terms_.size() - 1);
+    for (uint32_t index = 0; index + 1 < terms_.size(); ++index) patterns.push_back(Pattern(index));
+    automaton_ = std::make_unique<const TermAutomaton>(patterns);
+    has_automaton_.store(true, std::memory_order_release);
+  });
+  return *automaton_;
+}
+
+bool TermMatcher::HasAutomaton() const { return has_automaton_.load(std::memory_order_acquire); }
+
+// The patterns that start with text[at, at + depth) are a range of the
+// sorted list; each further byte narrows it by binary search, and the one
+// pattern of exactly `depth` bytes, if any, comes first in it.
+void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto* patterns = reinterpret_cast<const uint8_t*>(pattern_text_.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
+  for (uint32_t at = 0; at < size; ++at) {
+    uint32_t low = 0, high = pattern_count;
+    for (uint32_t depth = 0; low < high; ++depth) {
+      if (terms_[low].bytes == depth) {
+        out.push_back(PatternEnd{low, at + depth});
+        ++low;
+      }
+      if (at + depth >= size) break;
+      const uint8_t symbol = bytes[at + depth];
+      auto byte_of = [&](uint32_t index) { return patterns[pattern_start_[index] + depth]; };
+      uint32_t first = low, last = high;  // first pattern whose byte is >= symbol
+      while (first < last) {
+        const uint32_t middle = first + (last - first) / 2;
+        if (byte_of(middle) < symbol) first = middle + 1; else last = middle;
+      }
+      uint32_t beyond = first;
+      last = high;  // first pattern whose byte is > symbol
+      while (beyond < last) {
+        const uint32_t middle = beyond + (last - beyond) / 2;
+        if (byte_of(middle) <= symbol) beyond = middle + 1; else last = middle;
+      }
+      low = first;
+      high = beyond;
+    }
+  }
 }
 
 std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
@@ -141,7 +203,13 @@ std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
 
   std::vector<PatternEnd> ends;
   ends.reserve(32);
-  automaton_.Scan(text, ends);
+  const size_t scanned = scanned_directly_.load(std::memory_order_relaxed);
+  if (HasAutomaton() || text.size() > direct_scan_budget_ - std::min(scanned, direct_scan_budget_)) {
+    Automaton().Scan(text, ends);
+  } else {
+    scanned_directly_.fetch_add(text.size(), std::memory_order_relaxed);
+    ScanDirectly(text, ends);
+  }
   if (ends.empty()) return {};
   KeepSearchLoopOccurrences(ends);
   return OrderBySlot(ends, text, ascii);
@@ -234,8 +302,9 @@ std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kep
 }
 
 size_t TermMatcher::MemoryBytes() const {
-  return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) +
-         more_slots_.capacity() * sizeof(int32_t) + automaton_.MemoryBytes() - sizeof(automaton_);
+  return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
+         pattern_text_.capacity() + pattern_start_.capacity() * sizeof(uint32_t) +
+         (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }
 
 }  // namespace tw::recognition

@@ -14,8 +14,12 @@
 // with matching the UTF-16 forms of the text and the terms.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +36,26 @@ struct TermHit {
   friend bool operator==(const TermHit&, const TermHit&) = default;
 };
 
-// Immutable once built; FindAll may be called from several threads at once.
+// FindAll may be called from several threads at once.
+//
+// The automaton costs about as much to build as scanning a few bytes of
+// text per pattern byte without it, and many texts are short (a recognizer
+// made for one paragraph, a command run on one line). So the matcher
+// starts without it: until the text scanned in all calls reaches the
+// direct-scan budget, every position of a text is looked up by binary
+// search among the sorted patterns; the call that would pass the budget
+// builds the automaton (once, whatever the threads) and every later call
+// scans with it. Both give the same hits.
 class TermMatcher {
  public:
   // terms[i] is the term of slot i, already lower-cased UTF-8; slot 0 is
-  // not used. Throws std::length_error for term lists beyond about 2^30 bytes.
-  explicit TermMatcher(const std::vector<std::string>& terms);
+  // not used. `direct_scan_budget` is the text bytes scanned without the
+  // automaton; none given, it is set from the size of the patterns. Throws
+  // std::length_error for term lists beyond about 2^30 bytes.
+  explicit TermMatcher(const std::vector<std::string>& terms,
+                       std::optional<size_t> direct_scan_budget = std::nullopt);
+  TermMatcher(const TermMatcher&) = delete;
+  TermMatcher& operator=(const TermMatcher&) = delete;
 
   // All hits in `lowered_text` (already lower-cased UTF-8), ordered by slot,
   // then by position. Throws std::length_error for texts of 2^31 bytes or more.
@@ -45,6 +63,8 @@ class TermMatcher {
 
   // Approximate heap memory held.
   size_t MemoryBytes() const;
+  // Whether the automaton has been built.
+  bool HasAutomaton() const;
 
  private:
   struct TermInfo {
@@ -57,13 +77,27 @@ class TermMatcher {
   // Sorts `ends` by term and position and keeps the occurrences that the
   // search loop finds.
   void KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const;
+  // Every occurrence of every pattern in `text`, found by binary search
+  // among the sorted patterns at each position.
+  void ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const;
+  const TermAutomaton& Automaton() const;
+  std::string_view Pattern(uint32_t index) const {
+    return std::string_view(pattern_text_).substr(pattern_start_[index], terms_[index].bytes);
+  }
   std::vector<TermHit> OrderBySlot(const std::vector<PatternEnd>& kept, std::string_view text,
                                    bool ascii) const;
 
   // Per distinct term, in the automaton's pattern order, plus a sentinel.
   std::vector<TermInfo> terms_;
   std::vector<int32_t> more_slots_;
-  TermAutomaton automaton_;
+  // The distinct patterns' bytes in sorted order, one after the other.
+  std::string pattern_text_;
+  std::vector<uint32_t> pattern_start_;
+  size_t direct_scan_budget_;
+  mutable std::atomic<size_t> scanned_directly_{0};
+  mutable std::once_flag automaton_built_;
+  mutable std::unique_ptr<const TermAutomaton> automaton_;
+  mutable std::atomic<bool> has_automaton_{false};
 };
 
 }  // namespace tw::recognition

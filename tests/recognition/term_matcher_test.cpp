@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "automation/unicode.h"
@@ -29,8 +31,24 @@ std::vector<std::string> TermTable(const std::vector<std::string>& references) {
   return terms;
 }
 
+// The two ways a matcher scans: by the automaton from the first call, or
+// by binary search among the sorted terms for as long as it lives.
+constexpr size_t kByAutomaton = 0;
+constexpr size_t kDirectly = SIZE_MAX;
+constexpr size_t kScanWays[] = {kByAutomaton, kDirectly};
+
+std::string WayName(size_t budget) { return budget == kByAutomaton ? "by automaton" : "directly"; }
+
+// The hits of a matcher that scans directly, after checking that one that
+// scans by automaton gives the same.
+std::vector<TermHit> FindBothWays(const std::vector<std::string>& terms, std::string_view lowered_text) {
+  const std::vector<TermHit> direct = TermMatcher(terms, kDirectly).FindAll(lowered_text);
+  EXPECT_EQ(TermMatcher(terms, kByAutomaton).FindAll(lowered_text), direct) << "the two ways differ";
+  return direct;
+}
+
 std::vector<TermHit> Recognize(const std::vector<std::string>& terms, std::string_view text) {
-  return TermMatcher(terms).FindAll(LowercaseSimple(text));
+  return FindBothWays(terms, LowercaseSimple(text));
 }
 
 std::vector<TermHit> Reference(const std::vector<std::string>& terms, std::string_view text) {
@@ -99,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
 // the match, so neither the byte offset nor a 16-bit count can stand in.
 TEST(TermMatcherTest, PositionsBeyondSixteenBitsCountUtf16Units) {
   const auto terms = TermTable({"acme"});
-  const TermMatcher matcher(terms);
   struct Filler {
     std::string character;
     int32_t units;
@@ -110,7 +127,7 @@ TEST(TermMatcherTest, PositionsBeyondSixteenBitsCountUtf16Units) {
     for (int i = 0; i < 70000 / filler.units; ++i) text += filler.character;
     text += "acme!";
     const std::vector<TermHit> expected = {{3, 70001, 4}};
-    EXPECT_EQ(matcher.FindAll(text), expected) << filler.character;
+    EXPECT_EQ(FindBothWays(terms, text), expected) << filler.character;
   }
 }
 
@@ -129,9 +146,8 @@ TEST(TermMatcherTest, InvalidUtf8MatchesAsReplacementCharacters) {
       {"\xE4\xB8\xAD", {}},  // a whole character is not its truncated start
       {"\xE4\xB8 k\xE4\xB8z", {{1, 3, 3}, {3, 1, 1}, {3, 4, 1}}},
   };
-  const TermMatcher matcher(terms);
   for (const Case& c : cases) {
-    EXPECT_EQ(matcher.FindAll(c.text), c.expected) << c.text;
+    EXPECT_EQ(FindBothWays(terms, c.text), c.expected) << c.text;
     std::vector<std::u16string> wide;
     for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
     EXPECT_EQ(reference::LiteralRecognize(Utf8ToUtf16(c.text), wide), c.expected) << c.text;
@@ -140,7 +156,7 @@ TEST(TermMatcherTest, InvalidUtf8MatchesAsReplacementCharacters) {
 
 // Random term tables and texts over a small alphabet, so that matches are
 // dense and terms are often prefixes, suffixes or repeats of each other.
-class TermMatcherDifferentialTest : public ::testing::TestWithParam<uint32_t> {};
+class TermMatcherDifferentialTest : public ::testing::TestWithParam<std::tuple<uint32_t, size_t>> {};
 
 TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
   const std::vector<std::string> alphabet = {
@@ -161,7 +177,8 @@ TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
       "\xC4\xB0",          // İ, which lowers to a one-byte "i"
       "i",
   };
-  std::mt19937 random(GetParam());
+  const auto [seed, budget] = GetParam();
+  std::mt19937 random(seed);
   auto pick = [&](size_t bound) { return static_cast<size_t>(random() % bound); };
   auto random_text = [&](size_t max_characters, size_t letters) {
     std::string s;
@@ -205,13 +222,14 @@ TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
       terms.push_back(LowercaseSimple(term));
     }
     if (round % 7 == 0) text += "korvane link" + terms.back();
-    ASSERT_EQ(TermMatcher(terms).FindAll(LowercaseSimple(text)), Reference(terms, text))
-        << "seed " << GetParam() << ", round " << round << ", text \"" << text << "\"";
+    ASSERT_EQ(TermMatcher(terms, budget).FindAll(LowercaseSimple(text)), Reference(terms, text))
+        << "seed " << seed << ", " << WayName(budget) << ", round " << round << ", text \"" << text << "\"";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TermMatcherDifferentialTest,
-                         ::testing::Values(1u, 7u, 2024u, 99991u));
+                         ::testing::Combine(::testing::Values(1u, 7u, 2024u, 99991u),
+                                            ::testing::ValuesIn(kScanWays)));
 
 // Bytes that are not UTF-8 at all, in terms and text, against the search
 // loop run on the UTF-16 conversion.
@@ -231,9 +249,10 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnMalformedBytes) {
     const std::string text = random_bytes(40);
     std::vector<std::u16string> wide;
     for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
-    ASSERT_EQ(TermMatcher(terms).FindAll(text),
-              reference::LiteralRecognize(Utf8ToUtf16(text), wide))
-        << "round " << round;
+    for (const size_t budget : kScanWays) {
+      ASSERT_EQ(TermMatcher(terms, budget).FindAll(text), reference::LiteralRecognize(Utf8ToUtf16(text), wide))
+          << "round " << round << ", " << WayName(budget);
+    }
   }
 }
 
@@ -253,7 +272,41 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
     text += random() % 3 == 0 ? terms[1 + random() % (terms.size() - 1)] : random_word(1, 9, 26);
     text += random() % 8 == 0 ? " link " : " ";
   }
-  ASSERT_EQ(TermMatcher(terms).FindAll(text), Reference(terms, text));
+  const std::vector<TermHit> expected = Reference(terms, text);
+  for (const size_t budget : kScanWays) {
+    EXPECT_EQ(TermMatcher(terms, budget).FindAll(text), expected) << WayName(budget);
+  }
+}
+
+// One matcher scans directly until its budget would be passed, then builds
+// the automaton once; hits are the same before, at and after the switch.
+TEST(TermMatcherTest, BuildsTheAutomatonOnceTheDirectScanBudgetIsSpent) {
+  const auto terms = TermTable({"acme", "ac", "cme", "northwind"});
+  const std::string text = "acme northwind, ACME and korvane: link ";  // 39 bytes
+  const std::string lowered = LowercaseSimple(text);
+  const std::vector<TermHit> expected = Reference(terms, text);
+  const TermMatcher matcher(terms, 100);
+  EXPECT_EQ(matcher.FindAll(lowered), expected);
+  EXPECT_EQ(matcher.FindAll(lowered), expected);
+  EXPECT_FALSE(matcher.HasAutomaton()) << "78 of 100 bytes scanned";
+  EXPECT_EQ(matcher.FindAll(lowered), expected);
+  EXPECT_TRUE(matcher.HasAutomaton()) << "117 bytes would pass the budget";
+  EXPECT_EQ(matcher.FindAll(lowered), expected);
+}
+
+// Left to itself, a matcher scans a few characters without building the
+// automaton (what a short run pays for) and builds it for a long text.
+TEST(TermMatcherTest, DefaultBudgetBuildsTheAutomatonOnlyForLongTexts) {
+  std::vector<std::string> references;
+  for (int i = 0; i < 1000; ++i) references.push_back("account" + std::to_string(i));
+  const auto terms = TermTable(references);
+  const TermMatcher matcher(terms);
+  EXPECT_EQ(matcher.FindAll("account7"), (std::vector<TermHit>{{10, 1, 8}}));
+  EXPECT_FALSE(matcher.HasAutomaton());
+  std::string long_text;
+  while (long_text.size() < 100'000) long_text += "text that names account42 ";
+  EXPECT_EQ(matcher.FindAll(long_text).size(), Reference(terms, long_text).size());
+  EXPECT_TRUE(matcher.HasAutomaton());
 }
 
 }  // namespace
