@@ -1,6 +1,5 @@
 #include "recognition/smart_tag_recognizer.h"
 
-#include "automation/unicode.h"
 #include "component_globals.h"
 #include "component_identity.h"
 #include "recognition/list_files.h"
@@ -42,8 +41,7 @@ std::string SmartTagRecognizerMeridel::SmartTagDownloadURL(int32_t) { return {};
 
 void SmartTagRecognizerMeridel::Recognize(std::string_view text, int32_t, int32_t,
                                           automation::ISmartTagRecognizerSite& site) {
-  const std::string lowered = automation::LowercaseSimple(text);
-  for (const TermHit& hit : matcher_.FindAll(lowered)) {
+  for (const TermHit& hit : matcher_.FindAllIgnoringCase(text)) {
     automation::ObjectRef bag = site.GetNewPropertyBag();
     site.CommitSmartTag(kSmartTagType, hit.position, hit.length, bag);
   }

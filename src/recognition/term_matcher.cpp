@@ -128,6 +128,7 @@ TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<si
       continue;
     }
     previous = entry.term;
+    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, static_cast<uint32_t>(entry.term.size()));
     pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
     pattern_text_.append(entry.term);
     const auto* bytes = reinterpret_cast<const uint8_t*>(entry.term.data());
@@ -203,16 +204,60 @@ std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
 
   std::vector<PatternEnd> ends;
   ends.reserve(32);
-  const size_t scanned = scanned_directly_.load(std::memory_order_relaxed);
-  if (HasAutomaton() || text.size() > direct_scan_budget_ - std::min(scanned, direct_scan_budget_)) {
+  if (ScanByAutomaton(text.size())) {
     Automaton().Scan(text, ends);
   } else {
-    scanned_directly_.fetch_add(text.size(), std::memory_order_relaxed);
     ScanDirectly(text, ends);
   }
   if (ends.empty()) return {};
   KeepSearchLoopOccurrences(ends);
   return OrderBySlot(ends, text, ascii);
+}
+
+bool TermMatcher::ScanByAutomaton(size_t text_size) const {
+  if (HasAutomaton()) return true;
+  const size_t scanned = scanned_directly_.load(std::memory_order_relaxed);
+  if (text_size > direct_scan_budget_ - std::min(scanned, direct_scan_budget_)) return true;
+  scanned_directly_.fetch_add(text_size, std::memory_order_relaxed);
+  return false;
+}
+
+std::vector<TermHit> TermMatcher::FindAllIgnoringCase(std::string_view text) const {
+  if (!IsAscii(text)) return FindAll(automation::LowercaseSimple(text));
+  if (text.size() > size_t{INT32_MAX}) throw std::length_error("text too long to match");
+  const bool by_automaton = ScanByAutomaton(text.size());
+  // Each block starts with the last bytes of the one before, as many as a
+  // pattern can have beyond its first: an occurrence that crosses into a
+  // block lies wholly in it. Those that end in the carried bytes were
+  // found with the block before.
+  const size_t carried = longest_pattern_bytes_ == 0 ? 0 : longest_pattern_bytes_ - 1;
+  std::string block;
+  block.reserve(std::min(text.size(), kCaseFoldBlockBytes + carried));
+  std::vector<PatternEnd> ends;
+  ends.reserve(32);
+  for (size_t begin = 0; begin < text.size();) {
+    const size_t from = begin - std::min(begin, carried);
+    const size_t end = std::min(text.size(), begin + kCaseFoldBlockBytes);
+    block.assign(text.substr(from, end - from));
+    for (char& c : block) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const size_t found_before = ends.size();
+    if (by_automaton) {
+      Automaton().Scan(block, ends);
+    } else {
+      ScanDirectly(block, ends);
+    }
+    const auto already_found = static_cast<uint32_t>(begin - from);
+    size_t kept = found_before;
+    for (size_t i = found_before; i < ends.size(); ++i) {
+      if (ends[i].end <= already_found) continue;
+      ends[kept++] = PatternEnd{ends[i].pattern, ends[i].end + static_cast<uint32_t>(from)};
+    }
+    ends.resize(kept);
+    begin = end;
+  }
+  if (ends.empty()) return {};
+  KeepSearchLoopOccurrences(ends);
+  return OrderBySlot(ends, text, true);
 }
 
 // The search loop takes a term's leftmost occurrence, then the leftmost one

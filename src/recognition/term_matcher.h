@@ -61,6 +61,14 @@ class TermMatcher {
   // then by position. Throws std::length_error for texts of 2^31 bytes or more.
   std::vector<TermHit> FindAll(std::string_view lowered_text) const;
 
+  // The hits of FindAll(automation::LowercaseSimple(text)). ASCII text,
+  // where lowering keeps every byte in place, is lowered and scanned a
+  // block at a time instead of copied whole: a long text then costs only
+  // its own memory.
+  std::vector<TermHit> FindAllIgnoringCase(std::string_view text) const;
+  // The block FindAllIgnoringCase lowers at a time.
+  static constexpr size_t kCaseFoldBlockBytes = size_t{64} << 10;
+
   // Approximate heap memory held.
   size_t MemoryBytes() const;
   // Whether the automaton has been built.
@@ -81,6 +89,9 @@ class TermMatcher {
   // among the sorted patterns at each position.
   void ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const;
   const TermAutomaton& Automaton() const;
+  // Scans by automaton or directly, as the budget says; `text_size` is the
+  // whole text's, of which `text` may be a part.
+  bool ScanByAutomaton(size_t text_size) const;
   std::string_view Pattern(uint32_t index) const {
     return std::string_view(pattern_text_).substr(pattern_start_[index], terms_[index].bytes);
   }
@@ -93,6 +104,7 @@ class TermMatcher {
   // The distinct patterns' bytes in sorted order, one after the other.
   std::string pattern_text_;
   std::vector<uint32_t> pattern_start_;
+  uint32_t longest_pattern_bytes_ = 0;
   size_t direct_scan_budget_;
   mutable std::atomic<size_t> scanned_directly_{0};
   mutable std::once_flag automaton_built_;

@@ -309,5 +309,34 @@ TEST(TermMatcherTest, DefaultBudgetBuildsTheAutomatonOnlyForLongTexts) {
   EXPECT_TRUE(matcher.HasAutomaton());
 }
 
+// ASCII text is lowered a block at a time: occurrences that cross a block
+// boundary, end on it or lie in the bytes a block carries over are found
+// once each, exactly as in the text lowered whole.
+TEST(TermMatcherTest, IgnoringCaseBlockByBlockAgreesWithLoweringTheWholeText) {
+  constexpr size_t kBlock = TermMatcher::kCaseFoldBlockBytes;
+  const std::string long_term = "Northwind Traders Of The Far North";  // 34 bytes
+  const auto terms = TermTable({long_term, "Acme", "a", "AaA", "rs of the far north"});
+  // One boundary per offset of the long term: starting on it, crossing it
+  // by every amount, ending on it, ending before it.
+  const size_t starts_before[] = {0, 1, 2, 17, 33, 34, 35};
+  std::mt19937 random(5150u);
+  std::string text;
+  while (text.size() < (std::size(starts_before) + 1) * kBlock) text += "aAb -"[random() % 5];
+  for (size_t i = 0; i < std::size(starts_before); ++i) {
+    const size_t boundary = (i + 1) * kBlock;
+    text.replace(boundary - starts_before[i], long_term.size(), long_term);
+    text.replace(boundary + long_term.size() + 1, 4, "ACME");
+  }
+  for (const size_t budget : kScanWays) {
+    const TermMatcher matcher(terms, budget);
+    const std::vector<TermHit> whole = matcher.FindAll(LowercaseSimple(text));
+    EXPECT_EQ(matcher.FindAllIgnoringCase(text), whole) << WayName(budget);
+    EXPECT_GT(whole.size(), 1000u);
+  }
+  // Text that is not ASCII is lowered whole, as lowering may move bytes.
+  const std::string accented = "\xC4\xB0" "AcmE and ACME";
+  EXPECT_EQ(TermMatcher(terms).FindAllIgnoringCase(accented), Reference(terms, accented));
+}
+
 }  // namespace
 }  // namespace tw::recognition
