@@ -2,6 +2,7 @@
 // prints each tag as the recognizer commits it. Tags are written out as they
 // come rather than gathered first, so memory grows with the text, not with a
 // printed form of every tag.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,10 +28,17 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 std::string ReadStandardInput() {
   constexpr size_t kBlock = size_t{1} << 20;
   std::string text;
+  // A file's text is read into room made once: growing by doubling would
+  // hold the text twice while it is copied.
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    text.reserve(static_cast<size_t>(info.st_size) + 1);  // one more byte sees the end
+  }
   for (;;) {
     const size_t start = text.size();
-    text.resize(start + kBlock);
-    const ssize_t got = ::read(STDIN_FILENO, text.data() + start, kBlock);
+    const size_t room = text.capacity() > start ? text.capacity() - start : kBlock;
+    text.resize(start + room);
+    const ssize_t got = ::read(STDIN_FILENO, text.data() + start, room);
     text.resize(start + static_cast<size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) return text;
     if (got < 0 && errno != EINTR) {
