@@ -9,8 +9,9 @@
 // - Throughput: 1 MB of text with 32,764 references and --json, against the
 //   byte loop over the same text and terms (run once, in this process);
 //   the output is checked against the loop's before timing.
-// - Memory: 16 MB of text against 1 MB, same list: what each further byte
-//   of text costs at the peak.
+// - Memory: 16 MB of text against 2 MB, same list: what each further byte
+//   of text costs at the peak. Both texts are long enough for the matcher
+//   to build its automaton, so both peaks hold the same lists and matcher.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -231,12 +232,11 @@ BENCHMARK(BM_RecognizeMegabyteJson)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The peak with 16 MB of text less the peak with 1 MB, per further byte:
-// both runs hold the same lists and matcher.
+// The peak with 16 MB of text less the peak with 2 MB, per further byte.
 void BM_RecognizeMemoryPerTextByte(benchmark::State& state) {
   const int64_t references = state.range(0);
   const std::string home = Home(references).string();
-  const size_t small = size_t{1} << 20, large = size_t{16} << 20;
+  const size_t small = size_t{2} << 20, large = size_t{16} << 20;
   const std::string small_file = TextFile(references, small), large_file = TextFile(references, large);
   double small_peak = 0, large_peak = 0;
   for (auto _ : state) {
@@ -249,7 +249,7 @@ void BM_RecognizeMemoryPerTextByte(benchmark::State& state) {
     small_peak = std::max(small_peak, on_small.peak_bytes);
     large_peak = std::max(large_peak, on_large.peak_bytes);
   }
-  state.counters["peak_1MB_MB"] = small_peak / 1e6;
+  state.counters["peak_2MB_MB"] = small_peak / 1e6;
   state.counters["peak_16MB_MB"] = large_peak / 1e6;
   state.counters["bytes_per_text_byte"] = (large_peak - small_peak) / static_cast<double>(large - small);
 }

@@ -138,10 +138,22 @@ TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<si
   }
   terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
   pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
-  // A direct scan of a byte costs a binary search, a build of the automaton
-  // a few steps per pattern byte: scanning as many bytes as the patterns
-  // hold costs about as much as the build.
-  direct_scan_budget_ = direct_scan_budget.value_or(pattern_text_.size());
+  std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
+  pair_begin_.assign(65536, 0);
+  pair_end_.assign(65536, 0);
+  for (uint32_t index = 0; index + 1 < terms_.size(); ++index) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pattern_text_.data() + pattern_start_[index]);
+    if (terms_[index].bytes == 1) {
+      one_byte_pattern_[bytes[0]] = index;
+      continue;
+    }
+    const uint32_t pair = uint32_t{bytes[0]} << 8 | bytes[1];
+    if (pair_end_[pair] == 0) pair_begin_[pair] = index;
+    pair_end_[pair] = index + 1;
+  }
+  // Measured from 1,000 to 32,764 terms, building the automaton costs as
+  // much as scanning directly four to six bytes of text per pattern byte.
+  direct_scan_budget_ = direct_scan_budget.value_or(4 * pattern_text_.size());
 }
 
 const TermAutomaton& TermMatcher::Automaton() const {
@@ -158,16 +170,19 @@ const TermAutomaton& TermMatcher::Automaton() const {
 bool TermMatcher::HasAutomaton() const { return has_automaton_.load(std::memory_order_acquire); }
 
 // The patterns that start with text[at, at + depth) are a range of the
-// sorted list; each further byte narrows it by binary search, and the one
-// pattern of exactly `depth` bytes, if any, comes first in it.
+// sorted list; the first two bytes give it from a table, each further byte
+// narrows it by binary search, and the one pattern of exactly `depth`
+// bytes, if any, comes first in it.
 void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto* patterns = reinterpret_cast<const uint8_t*>(pattern_text_.data());
   const auto size = static_cast<uint32_t>(text.size());
-  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
   for (uint32_t at = 0; at < size; ++at) {
-    uint32_t low = 0, high = pattern_count;
-    for (uint32_t depth = 0; low < high; ++depth) {
+    if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
+    if (at + 1 == size) break;
+    const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
+    uint32_t low = pair_begin_[pair], high = pair_end_[pair];
+    for (uint32_t depth = 2; low < high; ++depth) {
       if (terms_[low].bytes == depth) {
         out.push_back(PatternEnd{low, at + depth});
         ++low;
@@ -349,6 +364,7 @@ std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kep
 size_t TermMatcher::MemoryBytes() const {
   return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
          pattern_text_.capacity() + pattern_start_.capacity() * sizeof(uint32_t) +
+         (pair_begin_.capacity() + pair_end_.capacity()) * sizeof(uint32_t) +
          (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }
 

@@ -38,8 +38,8 @@ struct TermHit {
 
 // FindAll may be called from several threads at once.
 //
-// The automaton costs about as much to build as scanning a few bytes of
-// text per pattern byte without it, and many texts are short (a recognizer
+// The automaton costs about as much to build as scanning four to six bytes
+// of text per pattern byte without it, and many texts are short (a recognizer
 // made for one paragraph, a command run on one line). So the matcher
 // starts without it: until the text scanned in all calls reaches the
 // direct-scan budget, every position of a text is looked up by binary
@@ -105,6 +105,14 @@ class TermMatcher {
   std::string pattern_text_;
   std::vector<uint32_t> pattern_start_;
   uint32_t longest_pattern_bytes_ = 0;
+  // For the direct scan: the one-byte pattern of each byte (kNoPattern when
+  // none), and the range of the longer patterns that begin with each pair
+  // of bytes (first byte << 8 | second byte), so that a lookup starts two
+  // bytes deep.
+  static constexpr uint32_t kNoPattern = UINT32_MAX;
+  uint32_t one_byte_pattern_[256];
+  std::vector<uint32_t> pair_begin_;
+  std::vector<uint32_t> pair_end_;
   size_t direct_scan_budget_;
   mutable std::atomic<size_t> scanned_directly_{0};
   mutable std::once_flag automaton_built_;
