@@ -64,6 +64,7 @@ PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
   size_t capacity = static_cast<size_t>(file.size()) + 1;
   PugiBuffer bytes = AllocatePugiBuffer(capacity);
   system::PreferLargePages(bytes.get(), capacity);
+  system::PopulateForWriting(bytes.get(), capacity);
   size = 0;
   for (;;) {
     if (size == capacity) {

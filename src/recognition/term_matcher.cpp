@@ -139,9 +139,14 @@ TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<si
   terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
   pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
-  pair_begin_.assign(65536, 0);
-  pair_end_.assign(65536, 0);
-  for (uint32_t index = 0; index + 1 < terms_.size(); ++index) {
+  // The pair tables take 512 KB: worth it only where a binary search over
+  // all patterns takes many steps.
+  const bool pair_tables = terms_.size() > kPairTablesFrom;
+  if (pair_tables) {
+    pair_begin_.assign(65536, 0);
+    pair_end_.assign(65536, 0);
+  }
+  for (uint32_t index = 0; pair_tables && index + 1 < terms_.size(); ++index) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(pattern_text_.data() + pattern_start_[index]);
     if (terms_[index].bytes == 1) {
       one_byte_pattern_[bytes[0]] = index;
@@ -177,12 +182,19 @@ void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& o
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto* patterns = reinterpret_cast<const uint8_t*>(pattern_text_.data());
   const auto size = static_cast<uint32_t>(text.size());
+  const bool pair_tables = !pair_begin_.empty();
+  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
   for (uint32_t at = 0; at < size; ++at) {
-    if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
-    if (at + 1 == size) break;
-    const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
-    uint32_t low = pair_begin_[pair], high = pair_end_[pair];
-    for (uint32_t depth = 2; low < high; ++depth) {
+    uint32_t low = 0, high = pattern_count, depth = 0;
+    if (pair_tables) {
+      if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
+      if (at + 1 == size) break;
+      const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
+      low = pair_begin_[pair];
+      high = pair_end_[pair];
+      depth = 2;
+    }
+    for (; low < high; ++depth) {
       if (terms_[low].bytes == depth) {
         out.push_back(PatternEnd{low, at + depth});
         ++low;

@@ -110,6 +110,7 @@ class TermMatcher {
   // of bytes (first byte << 8 | second byte), so that a lookup starts two
   // bytes deep.
   static constexpr uint32_t kNoPattern = UINT32_MAX;
+  static constexpr size_t kPairTablesFrom = 1024;  // distinct patterns
   uint32_t one_byte_pattern_[256];
   std::vector<uint32_t> pair_begin_;
   std::vector<uint32_t> pair_end_;

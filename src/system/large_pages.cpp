@@ -22,4 +22,16 @@ void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes
 #endif
 }
 
+void PopulateForWriting([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t kPage = 4096;
+  const auto begin = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = (begin + bytes) & ~(kPage - 1);
+  if (last <= first) return;
+  // Kernels before 5.14 refuse the request: the pages then fault in one by one.
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace tw::system

@@ -15,6 +15,11 @@ namespace tw::system {
 // small to hold such a block. Call it before the buffer is written.
 void PreferLargePages(void* data, size_t bytes);
 
+// Makes the pages of [data, data + bytes) present and writable in one
+// request, for a buffer about to be filled whole: one call instead of a
+// page fault per page. Only a hint, like PreferLargePages; call it after.
+void PopulateForWriting(void* data, size_t bytes);
+
 // The same for a vector's reserved storage.
 template <class T>
 void PreferLargePages(std::vector<T>& reserved) {

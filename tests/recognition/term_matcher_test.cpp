@@ -267,11 +267,15 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
   };
   std::vector<std::string> terms = {"", "korvane", "link"};
   for (int i = 0; i < 12000; ++i) terms.push_back(random_word(3, 12, 26));
+  // Terms of one and two bytes, which a lookup by the first two bytes of a
+  // position does not reach by its table of pairs.
+  for (const char* short_term : {"q", "z", "zq", "qq", "a"}) terms.push_back(short_term);
   std::string text;
   while (text.size() < 3000) {
     text += random() % 3 == 0 ? terms[1 + random() % (terms.size() - 1)] : random_word(1, 9, 26);
     text += random() % 8 == 0 ? " link " : " ";
   }
+  text += "zq z";  // a one-byte term as the last byte
   const std::vector<TermHit> expected = Reference(terms, text);
   for (const size_t budget : kScanWays) {
     EXPECT_EQ(TermMatcher(terms, budget).FindAll(text), expected) << WayName(budget);
