@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "commands.h"
@@ -49,7 +50,18 @@ CLI::Validator MenuVerb() {
 
 constexpr const char* kExitStatusFooter =
     "Exit status: 0 success, 1 failure (the message on standard error says what failed), 2 usage error (an "
-    "unknown command or option, a missing or bad argument; nothing was run).";
+    "unknown command or option, a missing or bad argument; nothing was run), 3 the run ended but showed an error "
+    "in a message box (a failed log-on, the save message, a database that did not open, quote lines refused).";
+
+// A run whose work ended normally may still have told the user, in a
+// message box, that it failed: for a script that is no success.
+int StatusAfterRun(int status) {
+  const int shown = automation::Apartment::Current().error_messages_shown();
+  if (status != kExitSuccess || shown == 0) return status;
+  std::cerr << "tagwright: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
+            << " (see the message_box events above); exit status " << kExitErrorShown << "\n";
+  return kExitErrorShown;
+}
 
 }  // namespace
 
@@ -163,14 +175,18 @@ int main(int argc, char** argv) {
 
   try {
     ComponentLoader component(ComponentLoader::DefaultLibrary(), ResolveHome(global));
-    if (init_command->parsed()) return RunInit(global, init);
-    if (recognize_command->parsed()) return RunRecognize(global, recognize);
-    if (menu_command->parsed()) return RunMenu(global);
-    if (invoke_command->parsed()) return RunInvoke(global, invoke);
-    if (promote_command->parsed()) return RunListsPromote(global, promote);
-    if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
-    if (call_command->parsed()) return RunCall(global, call);
-    if (import_command->parsed()) return RunImport(global, import);
+    const auto run_chosen_command = [&]() -> int {
+      if (init_command->parsed()) return RunInit(global, init);
+      if (recognize_command->parsed()) return RunRecognize(global, recognize);
+      if (menu_command->parsed()) return RunMenu(global);
+      if (invoke_command->parsed()) return RunInvoke(global, invoke);
+      if (promote_command->parsed()) return RunListsPromote(global, promote);
+      if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
+      if (call_command->parsed()) return RunCall(global, call);
+      if (import_command->parsed()) return RunImport(global, import);
+      return kExitSuccess;
+    };
+    return StatusAfterRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
                        ")");
@@ -183,5 +199,4 @@ int main(int argc, char** argv) {
   } catch (...) {
     return ReportError("stopped by an unexpected internal error; nothing more is known about it.");
   }
-  return kExitSuccess;
 }

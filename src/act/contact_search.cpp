@@ -29,7 +29,7 @@ void ShowNoContactMatches(const automation::Variant& text, const std::string& se
   std::string prompt = "No ACT! contact matches \"" + tag + "\"";
   if (automation::LowercaseSimple(tag) != search_text) prompt += " (searched for \"" + search_text + "\")";
   prompt += ". Nothing was added to ACT!.";
-  automation::Apartment::Current().ui().MessageBox(prompt, automation::msgbox::kOkOnly, "");
+  automation::ShowErrorMessage(prompt);
 }
 
 std::string JoinedText(const automation::Variant& value) { return value.IsNull() ? std::string() : value.ToString(); }

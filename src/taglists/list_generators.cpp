@@ -20,7 +20,7 @@ constexpr int16_t kReferenceField = 25;
 constexpr int16_t kNameField = 26;
 
 void ShowMessage(const std::string& text, std::string_view title) {
-  automation::Apartment::Current().ui().MessageBox(text, automation::msgbox::kOkOnly, title);
+  automation::ShowErrorMessage(text, automation::msgbox::kOkOnly, title);
 }
 
 // The generators' error handler: any error ends the work and is shown, not
