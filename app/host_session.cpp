@@ -6,6 +6,7 @@
 #include "automation/apartment.h"
 #include "automation/terminal_io.h"
 #include "automation/terminal_ui.h"
+#include "json_output.h"
 #include "platform/stand_ins.h"
 #include "transcript_output.h"
 
@@ -38,7 +39,7 @@ void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
     nlohmann::ordered_json out = extra;
     MaskConnectionSecretsIn(out);  // results, errors and arguments quote connection strings
     out["events"] = TranscriptToJson(transcript)["events"];
-    std::cout << DumpJson(out, 2) << "\n";
+    PrintJsonDocument(out);
     return;
   }
   app::PrintTranscript(transcript, std::cout);

@@ -6,6 +6,7 @@
 #include "automation/smart_tags.h"
 #include "commands.h"
 #include "host_session.h"
+#include "json_output.h"
 #include "office_host.h"
 #include "transcript_output.h"
 
@@ -27,9 +28,7 @@ HostDocument OpenHost(const InvokeOptions& options) {
 
 }  // namespace
 
-nlohmann::ordered_json ErrorJson(const automation::AutomationError& error) {
-  return {{"number", error.number()}, {"source", error.source()}, {"description", error.description()}};
-}
+nlohmann::ordered_json ErrorJson(const automation::AutomationError& error) { return ErrorMember(error); }
 
 int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
   HostSession session(global);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -13,6 +14,7 @@
 #include "commands.h"
 #include "component_loader.h"
 #include "exit_status.h"
+#include "json_output.h"
 
 namespace tw::app {
 
@@ -26,13 +28,37 @@ namespace {
 
 // Errors quote database names and dialog input: a password in them is
 // masked. Out of memory, a fixed text stands in, since masking needs memory.
-int ReportError(std::string_view what) {
+// With --json the error is also the run's document, unless the command had
+// begun its own (which then holds the error where it can).
+int ReportError(bool json, std::string_view what, const tw::automation::AutomationError* error = nullptr) {
   try {
     std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "\n";
+    if (json && !JsonDocumentBegun()) {
+      PrintJsonDocument(error ? ErrorDocument(*error, kExitFailure) : ErrorDocument(std::string(what), kExitFailure));
+    }
   } catch (const std::bad_alloc&) {
     std::cerr << "tagwright: out of memory; the run was stopped\n";
+    if (json && !JsonDocumentBegun()) std::cout << R"({"error": {"message": "out of memory"}, "exit_status": 1})" "\n";
   }
   return kExitFailure;
+}
+
+// Help, version and usage errors as CLI11 words them; with --json as the
+// run's one document: {"help": TEXT}, {"version": TEXT} or an error.
+int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& outcome, bool json) {
+  if (!json) return app.exit(outcome) == 0 ? kExitSuccess : kExitUsage;
+  std::ostringstream out, err;
+  const bool success = app.exit(outcome, out, err) == 0;
+  std::string text = success ? out.str() : err.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (success) {
+    const char* member = outcome.get_name() == "CallForVersion" ? "version" : "help";
+    PrintJsonDocument(nlohmann::ordered_json{{member, text}});
+    return kExitSuccess;
+  }
+  std::cerr << err.str();
+  PrintJsonDocument(ErrorDocument(text, kExitUsage));
+  return kExitUsage;
 }
 
 // Office offers verbs 1 to 9; the component ignores any other, so a wrong
@@ -170,7 +196,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     // Help and version end the run as a success; every other parse error is
     // a usage error, whatever CLI11's own code for it.
-    return app.exit(error) == 0 ? kExitSuccess : kExitUsage;
+    return ReportParseOutcome(app, error, WantsJson(argc, argv));
   }
 
   try {
@@ -188,15 +214,14 @@ int main(int argc, char** argv) {
     };
     return StatusAfterRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
-    return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
-                       ")");
+    return ReportError(global.json, ErrorMessage(error), &error);
   } catch (const std::bad_alloc&) {
-    return ReportError(
-        "out of memory: the work needs more memory than this machine gives the command. Hand it a smaller input "
-        "(for recognize, split the text into pieces).");
+    return ReportError(global.json,
+                       "out of memory: the work needs more memory than this machine gives the command. Hand it a "
+                       "smaller input (for recognize, split the text into pieces).");
   } catch (const std::exception& error) {
-    return ReportError(error.what());
+    return ReportError(global.json, error.what());
   } catch (...) {
-    return ReportError("stopped by an unexpected internal error; nothing more is known about it.");
+    return ReportError(global.json, "stopped by an unexpected internal error; nothing more is known about it.");
   }
 }
