@@ -26,7 +26,9 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
     can_ask_ = true;
   } else if (automation::StandardInputIsTerminal()) {
     can_ask_ = true;
-    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout, true));
+    // Drawn on standard error, the terminal's other stream: standard output
+    // carries the results and the --json document, often into a file.
+    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr, true));
   } else {
     // Nobody to ask: a question fails with an error that names it.
     apartment.SetUserInterface(std::make_shared<automation::ScriptedUserInterface>());

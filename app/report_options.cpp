@@ -154,7 +154,7 @@ void AnswerDateRangeDialog(const ReportOptions& options) {
     return;
   }
   // The host session gave the thread a person at the terminal.
-  auto person = std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout,
+  auto person = std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr,
                                                                     automation::StandardInputIsTerminal());
   apartment.SetUserInterface(std::make_shared<PresetDialogInterface>(std::move(person), std::move(steps)));
 }
