@@ -7,6 +7,7 @@
 #include "automation/terminal_io.h"
 #include "automation/terminal_ui.h"
 #include "json_output.h"
+#include "progress_line.h"
 #include "platform/stand_ins.h"
 #include "transcript_output.h"
 
@@ -16,6 +17,7 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
   platform::StandInSettings settings;
   settings.home = ResolveHome(global);
   settings.open_urls_on_desktop = global.open_urls;
+  settings.show_status_bar = [](const std::string& text) { StandardErrorProgress().Show(text); };
   platform::RegisterStandIns(settings);
 
   automation::Apartment& apartment = automation::Apartment::Current();
@@ -36,6 +38,7 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
 }
 
 void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
+  StandardErrorProgress().Clear();
   const automation::Transcript& transcript = automation::Apartment::Current().transcript();
   if (global_.json) {
     nlohmann::ordered_json out = extra;

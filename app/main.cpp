@@ -15,6 +15,7 @@
 #include "component_loader.h"
 #include "exit_status.h"
 #include "json_output.h"
+#include "progress_line.h"
 
 namespace tw::app {
 
@@ -31,6 +32,7 @@ namespace {
 // With --json the error is also the run's document, unless the command had
 // begun its own (which then holds the error where it can).
 int ReportError(bool json, std::string_view what, const tw::automation::AutomationError* error = nullptr) {
+  StandardErrorProgress().Clear();
   try {
     std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "\n";
     if (json && !JsonDocumentBegun()) {
@@ -83,6 +85,7 @@ constexpr const char* kExitStatusFooter =
 // message box, that it failed: for a script that is no success.
 int StatusAfterRun(int status) {
   const int shown = automation::Apartment::Current().error_messages_shown();
+  StandardErrorProgress().Clear();
   if (status != kExitSuccess || shown == 0) return status;
   std::cerr << "tagwright: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
             << " (see the message_box events above); exit status " << kExitErrorShown << "\n";

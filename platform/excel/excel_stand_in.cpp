@@ -13,6 +13,7 @@ namespace {
 
 std::mutex settings_mutex;
 std::filesystem::path default_folder;  // guarded by settings_mutex
+std::function<void(const std::string&)> status_bar_display;  // guarded by settings_mutex
 
 // The thread's running Excel, kept with the thread's apartment.
 struct RunningExcel {
@@ -25,12 +26,18 @@ std::filesystem::path DefaultFolder() {
   return default_folder;
 }
 
+std::function<void(const std::string&)> StatusBarDisplay() {
+  std::lock_guard lock(settings_mutex);
+  return status_bar_display;
+}
+
 }  // namespace
 
 void Register(const StandInSettings& settings) {
   {
     std::lock_guard lock(settings_mutex);
     default_folder = settings.home.empty() ? std::filesystem::path() : settings.home / "Output";
+    status_bar_display = settings.show_status_bar;
   }
   auto& registry = automation::ClassRegistry::Instance();
   registry.Register({kApplicationProgId, kApplicationClassId, "Excel 1.4",
@@ -41,7 +48,10 @@ void Register(const StandInSettings& settings) {
 
 std::shared_ptr<Application> RunningApplication() {
   std::shared_ptr<Application>& running = Running();
-  if (!running) running = Application::Create(DefaultFolder());
+  if (!running) {
+    running = Application::Create(DefaultFolder());
+    running->SetStatusBarDisplay(StatusBarDisplay());
+  }
   return running;
 }
 

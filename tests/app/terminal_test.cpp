@@ -75,5 +75,22 @@ TEST_F(AtATerminal, RecognizeWithoutTextSaysHowToEndTheInput) {
   EXPECT_EQ(piped.err, "");
 }
 
+// A report's status texts are one line, drawn over in place on the
+// terminal and erased at the end; the transcript keeps every text.
+TEST_F(AtATerminal, AReportShowsItsProgressOnOneLine) {
+  TerminalSession person("--json --home " + Home() + " call GetSalesdata --text link --all-dates", Output());
+  ASSERT_TRUE(person.started());
+  EXPECT_EQ(person.Finish(), 0) << person.screen();
+  const std::string& screen = person.screen();
+  EXPECT_NE(screen.find("\r\x1b[KWorking "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\nWorking"), std::string::npos) << screen;  // never a line of its own
+  EXPECT_TRUE(screen.ends_with("\r\x1b[K")) << screen;
+  EXPECT_GT(Count(Document(), "status_bar"), 1u);
+
+  const CommandResult piped = Run("--json --home " + Home() + " call GetSalesdata --text link --all-dates --force");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.err.find("Working"), std::string::npos) << piped.err;
+}
+
 }  // namespace
 }  // namespace tw::testing
