@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "after_run_notes.h"
 #include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
@@ -81,14 +82,16 @@ constexpr const char* kExitStatusFooter =
     "unknown command or option, a missing or bad argument; nothing was run), 3 the run ended but showed an error "
     "in a message box (a failed log-on, the save message, a database that did not open, quote lines refused).";
 
-// A run whose work ended normally may still have told the user, in a
-// message box, that it failed: for a script that is no success.
-int StatusAfterRun(int status) {
+// Ends a run that returned: the progress line goes, notes follow. A run
+// whose work ended normally may still have told the user, in a message
+// box, that it failed: for a script that is no success.
+int FinishRun(int status) {
   const int shown = automation::Apartment::Current().error_messages_shown();
   StandardErrorProgress().Clear();
+  PrintAfterRunNotes(std::cerr);
   if (status != kExitSuccess || shown == 0) return status;
   std::cerr << "tagwright: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
-            << " (see the message_box events above); exit status " << kExitErrorShown << "\n";
+            << " (the transcript's message_box events say what); exit status " << kExitErrorShown << "\n";
   return kExitErrorShown;
 }
 
@@ -215,7 +218,7 @@ int main(int argc, char** argv) {
       if (import_command->parsed()) return RunImport(global, import);
       return kExitSuccess;
     };
-    return StatusAfterRun(run_chosen_command());
+    return FinishRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
     return ReportError(global.json, ErrorMessage(error), &error);
   } catch (const std::bad_alloc&) {
