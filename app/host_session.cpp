@@ -8,6 +8,7 @@
 #include "automation/terminal_ui.h"
 #include "json_output.h"
 #include "progress_line.h"
+#include "platform/excel/excel_stand_in.h"
 #include "platform/stand_ins.h"
 #include "transcript_output.h"
 
@@ -17,8 +18,8 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
   platform::StandInSettings settings;
   settings.home = ResolveHome(global);
   settings.open_urls_on_desktop = global.open_urls;
-  settings.show_status_bar = [](const std::string& text) { StandardErrorProgress().Show(text); };
   platform::RegisterStandIns(settings);
+  platform::excel::SetStatusBarDisplay([](const std::string& text) { StandardErrorProgress().Show(text); });
 
   automation::Apartment& apartment = automation::Apartment::Current();
   if (global.answers) {

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
-#include <string>
 
 namespace tw::platform {
 
@@ -14,10 +12,6 @@ struct StandInSettings {
   // Whether a browser navigation also opens the address with the desktop's
   // URL opener. Off for tests and scripted runs.
   bool open_urls_on_desktop = false;
-  // Where a person sees Excel's status bar: called with each text put into
-  // it, and with "" when Excel takes it back (StatusBar = False). Unset, the
-  // texts are only recorded in the transcript.
-  std::function<void(const std::string&)> show_status_bar;
 };
 
 }  // namespace tw::platform

@@ -37,7 +37,6 @@ void Register(const StandInSettings& settings) {
   {
     std::lock_guard lock(settings_mutex);
     default_folder = settings.home.empty() ? std::filesystem::path() : settings.home / "Output";
-    status_bar_display = settings.show_status_bar;
   }
   auto& registry = automation::ClassRegistry::Instance();
   registry.Register({kApplicationProgId, kApplicationClassId, "Excel 1.4",
@@ -56,5 +55,10 @@ std::shared_ptr<Application> RunningApplication() {
 }
 
 void ResetRunningApplication() { Running().reset(); }
+
+void SetStatusBarDisplay(std::function<void(const std::string&)> display) {
+  std::lock_guard lock(settings_mutex);
+  status_bar_display = std::move(display);
+}
 
 }  // namespace tw::platform::excel

@@ -45,7 +45,8 @@ TEST_F(ExitStatus, AnErrorShownInAMessageBoxIsNoSuccess) {
   } cases[] = {
       {"a saved document", "invoke 1 --app word --text Acme --document " + document, 0, nullptr},
       {"the save message", "invoke 1 --app excel --text Acme", kErrorShown, "Please Save WorkBook"},
-      {"a failed log-on", "--answers " + LogOnAnswers("wrong.json", shared, "Chris Morgan", "wrong") + " invoke 2 --text Acme",
+      {"a failed log-on",
+       "--answers " + LogOnAnswers("wrong.json", shared, "Chris Morgan", "wrong") + " invoke 2 --text Acme",
        kErrorShown, "Failed user validation process!!!"},
       {"a database that does not open",
        "--answers " + LogOnAnswers("none.json", not_a_database, "", "") + " invoke 2 --text Acme", kErrorShown, "-->"},
@@ -64,7 +65,8 @@ TEST_F(ExitStatus, AnErrorShownInAMessageBoxIsNoSuccess) {
     }
     bool shown = false;
     for (const json& event : transcript["events"]) {
-      if (event["kind"] == "message_box") shown = shown || event["prompt"].get<std::string>().find(c.message) != std::string::npos;
+      if (event["kind"] != "message_box") continue;
+      shown = shown || event["prompt"].get<std::string>().find(c.message) != std::string::npos;
     }
     EXPECT_TRUE(shown) << result.out;
     EXPECT_NE(result.err.find("exit status 3"), std::string::npos) << result.err;

@@ -209,6 +209,27 @@ TEST_F(InvokeCommand, ADamagedDatabaseIsNamedInTheErrorAndTheTranscript) {
   }
 }
 
+// Verb 8 searches contact names; a company's name finds nothing, which the
+// component passes over in silence and the command explains.
+TEST_F(InvokeCommand, ContactDetailsThatFindNoContactSayWhatWasSearched) {
+  ASSERT_EQ(Run("init --demo --force --home " + Home()).exit_code, 0);
+  const struct {
+    const char* tag;
+    bool found;
+  } cases[] = {{"Acme Ltd", false}, {"Alice", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const CommandResult result =
+        Run("--home " + Home() + " --json invoke 8 --app excel --text " + ShellQuote(c.tag));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const std::string says = "found no ACT! contact for \"" + std::string(c.tag) + "\"";
+    const bool noted = result.err.find(says) != std::string::npos;
+    EXPECT_EQ(noted, !c.found) << result.err;
+    if (noted) EXPECT_NE(result.err.find("contacts' names (the Contact field), not their companies"), std::string::npos);
+    EXPECT_FALSE(Events(result).empty());
+  }
+}
+
 // The pivot table changes the workbook opened from the CSV; the CSV itself
 // is only read, and the run says the changes were not saved.
 TEST_F(InvokeCommand, APivotTableOnAWorkbookOpenedFromACsvLeavesTheCsvAsItWas) {
