@@ -7,6 +7,7 @@
 
 namespace tw::app {
 
+// A message box that showed an error as a bare number and text: what to do.
 // After a generation of the account list: which companies have "&" in
 // their name, which the list writes as a blank, so they are never tagged.
 void PrintAfterRunNotes(std::ostream& err);

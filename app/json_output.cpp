@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "error_advice.h"
 #include "transcript_output.h"
 
 namespace tw::app {
@@ -25,7 +26,12 @@ void NoteJsonDocumentBegun() { document_begun = true; }
 bool JsonDocumentBegun() { return document_begun; }
 
 std::string ErrorMessage(const automation::AutomationError& error) {
-  return error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() + ")";
+  std::string message =
+      error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() + ")";
+  if (const std::string advice = AdviceFor(error.number(), error.description()); !advice.empty()) {
+    message += ". " + advice;
+  }
+  return message;
 }
 
 nlohmann::ordered_json ErrorDocument(const std::string& message, int exit_status) {

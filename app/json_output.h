@@ -18,7 +18,8 @@
 namespace tw::app {
 
 // What standard error says of an automation error: its description, then
-// its number and source.
+// its number and source, then for a bare standard text what to do
+// (AdviceFor).
 std::string ErrorMessage(const automation::AutomationError& error);
 
 // True when the command line asks for --json. Read from the raw arguments,
