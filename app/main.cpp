@@ -90,7 +90,7 @@ int FinishRun(int status) {
   StandardErrorProgress().Clear();
   PrintAfterRunNotes(std::cerr);
   if (status != kExitSuccess || shown == 0) return status;
-  std::cerr << "tagwright: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
+  std::cerr << "tagwright: note: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
             << " (the transcript's message_box events say what); exit status " << kExitErrorShown << "\n";
   return kExitErrorShown;
 }

@@ -225,7 +225,9 @@ TEST_F(InvokeCommand, ContactDetailsThatFindNoContactSayWhatWasSearched) {
     const std::string says = "found no ACT! contact for \"" + std::string(c.tag) + "\"";
     const bool noted = result.err.find(says) != std::string::npos;
     EXPECT_EQ(noted, !c.found) << result.err;
-    if (noted) EXPECT_NE(result.err.find("contacts' names (the Contact field), not their companies"), std::string::npos);
+    if (noted) {
+      EXPECT_NE(result.err.find("contacts' names (the Contact field), not their companies"), std::string::npos);
+    }
     EXPECT_FALSE(Events(result).empty());
   }
 }
