@@ -8,7 +8,6 @@
 // automation error. Every text has its passwords masked.
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
