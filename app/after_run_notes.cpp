@@ -6,8 +6,8 @@
 
 #include "automation/apartment.h"
 #include "error_advice.h"
-
 #include "taglists/list_generators.h"
+#include "transcript_output.h"
 
 namespace tw::app {
 
@@ -42,19 +42,24 @@ void ExplainNumberedMessages(std::ostream& err) {
   }
 }
 
-}  // namespace
-
-void PrintAfterRunNotes(std::ostream& err) {
-  ExplainNumberedMessages(err);
+// The account list writes "&" as a blank, so such companies never match.
+void WarnOfAmpersandCompanies(std::ostream& err) {
   const std::vector<std::string>& names = taglists::ReferencesWrittenWithoutAmpersand();
   if (names.empty()) return;
   err << "tagwright: warning: " << names.size() << (names.size() == 1 ? " company has" : " companies have")
       << " \"&\" in the name, which the account list writes as a blank (its format cannot hold \"&\"), so "
       << (names.size() == 1 ? "it is" : "they are") << " never tagged by the full name: ";
-  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) err << (i == 0 ? "" : "; ") << names[i];
+  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) err << (i == 0 ? "" : "; ") << WithoutControlCharacters(names[i]);
   if (names.size() > kNamesShown) err << "; and " << names.size() - kNamesShown << " more";
   err << ". To have one tagged, write its ACCOUNT_REF with \"&amp;\" for \"&\" in Lists/AccountsTagKV.xml after "
          "tagwright lists promote.\n";
+}
+
+}  // namespace
+
+void PrintAfterRunNotes(std::ostream& err) {
+  ExplainNumberedMessages(err);
+  WarnOfAmpersandCompanies(err);
 }
 
 }  // namespace tw::app
