@@ -6,6 +6,9 @@
 #include "automation/apartment.h"
 #include "automation/terminal_io.h"
 #include "automation/terminal_ui.h"
+#include "json_output.h"
+#include "progress_line.h"
+#include "platform/excel/excel_stand_in.h"
 #include "platform/stand_ins.h"
 #include "transcript_output.h"
 
@@ -16,6 +19,7 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
   settings.home = ResolveHome(global);
   settings.open_urls_on_desktop = global.open_urls;
   platform::RegisterStandIns(settings);
+  platform::excel::SetStatusBarDisplay([](const std::string& text) { StandardErrorProgress().Show(text); });
 
   automation::Apartment& apartment = automation::Apartment::Current();
   if (global.answers) {
@@ -25,7 +29,9 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
     can_ask_ = true;
   } else if (automation::StandardInputIsTerminal()) {
     can_ask_ = true;
-    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout, true));
+    // Drawn on standard error, the terminal's other stream: standard output
+    // carries the results and the --json document, often into a file.
+    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr, true));
   } else {
     // Nobody to ask: a question fails with an error that names it.
     apartment.SetUserInterface(std::make_shared<automation::ScriptedUserInterface>());
@@ -33,12 +39,13 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
 }
 
 void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
+  StandardErrorProgress().Clear();
   const automation::Transcript& transcript = automation::Apartment::Current().transcript();
   if (global_.json) {
     nlohmann::ordered_json out = extra;
     MaskConnectionSecretsIn(out);  // results, errors and arguments quote connection strings
     out["events"] = TranscriptToJson(transcript)["events"];
-    std::cout << DumpJson(out, 2) << "\n";
+    PrintJsonDocument(out);
     return;
   }
   app::PrintTranscript(transcript, std::cout);

@@ -8,6 +8,7 @@
 #include "automation/registry.h"
 #include "commands.h"
 #include "host_session.h"
+#include "json_output.h"
 #include "platform/act/demo_database.h"
 #include "component_settings.h"
 #include "platform/ado/sample_mailbox.h"
@@ -31,15 +32,44 @@ const std::vector<recognition::AccountRow> kSampleAccounts = {
     {"Quarry & Quay", "Quarry & Quay Partners"},
 };
 
-bool Exists(const std::filesystem::path& path, bool force) {
-  if (std::filesystem::exists(path) && !force) {
-    std::cout << "kept     " << path.string() << "\n";
-    return true;
-  }
-  return false;
-}
+// What init did with each file: a line each, or with --json one document
+// {"home": DIR, "files": [{"path": PATH, "action": "written" or "kept"}]}.
+class InitReport {
+ public:
+  explicit InitReport(bool json) : json_(json) {}
 
-void Written(const std::filesystem::path& path) { std::cout << "written  " << path.string() << "\n"; }
+  // True, after reporting it kept, when `path` exists and is not replaced.
+  bool Kept(const std::filesystem::path& path, bool force) {
+    if (std::filesystem::exists(path) && !force) {
+      Add(path, "kept");
+      return true;
+    }
+    return false;
+  }
+  void Written(const std::filesystem::path& path) { Add(path, "written"); }
+
+  // The end of the report; `sample_text` is a text to try on the lists.
+  void Finish(const std::filesystem::path& home, const char* sample_text) {
+    if (json_) {
+      PrintJsonDocument({{"home", home.string()}, {"files", files_}});
+      return;
+    }
+    std::cout << "Home ready: " << home.string() << "\n"
+              << "Try: tagwright --home " << home.string() << " recognize \"" << sample_text << "\"\n";
+  }
+
+ private:
+  void Add(const std::filesystem::path& path, const char* action) {
+    if (json_) {
+      files_.push_back({{"path", path.string()}, {"action", action}});
+    } else {
+      std::cout << std::string(action).append(9 - std::string_view(action).size(), ' ') << path.string() << "\n";
+    }
+  }
+
+  bool json_;
+  nlohmann::ordered_json files_ = nlohmann::ordered_json::array();
+};
 
 // The account list of the demo: the companies of the demo database, as the
 // generator would write them.
@@ -65,45 +95,44 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
   std::filesystem::create_directories(home / "Database");
   const std::filesystem::path database = home / "Database" / "Demo.dbf";
   std::vector<recognition::AccountRow> accounts = kSampleAccounts;
+  InitReport report(global.json);
   if (options.demo) {
     HostSession session(global);
     const std::filesystem::path shared = home / "Database" / "DemoMultiUser.dbf";
     // Made beside the old database and moved over it when complete, so a
     // failed --force keeps the old one.
-    if (!Exists(database, options.force)) {
+    if (!report.Kept(database, options.force)) {
       BuildFileAtomically(database, true, [](const std::filesystem::path& building) {
         platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kSingleUser);
       });
-      Written(database);
+      report.Written(database);
     }
-    if (!Exists(shared, options.force)) {
+    if (!report.Kept(shared, options.force)) {
       BuildFileAtomically(shared, true, [](const std::filesystem::path& building) {
         platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kMultiUser);
       });
-      Written(shared);
+      report.Written(shared);
     }
     accounts = CompaniesOf(database);
     // The mailbox the Exchange query reads: the one the home's settings name.
     const std::string mailbox_name = ExchangeMailboxName();
-    if (!Exists(home / "Mail" / mailbox_name, options.force)) {
-      Written(platform::ado::CreateSampleMailbox(home, mailbox_name));
+    if (!report.Kept(home / "Mail" / mailbox_name, options.force)) {
+      report.Written(platform::ado::CreateSampleMailbox(home, mailbox_name));
     }
   }
   const auto account_list = recognition::AccountListReadPath(home);
-  if (!Exists(account_list, options.force)) {
+  if (!report.Kept(account_list, options.force)) {
     recognition::WriteListFile(account_list, accounts);
-    Written(account_list);
+    report.Written(account_list);
   }
   const auto database_list = recognition::DatabaseListReadPath(home);
-  if (!Exists(database_list, options.force)) {
+  if (!report.Kept(database_list, options.force)) {
     recognition::WriteListFile(database_list, database.string());
-    Written(database_list);
+    report.Written(database_list);
   }
   // The sample text names accounts of the list just written: the demo's
   // companies differ from the sample list's.
-  const char* sample_text = options.demo ? "Acme Ltd wrote to Smith's Hardware" : "Acme Ltd ordered from Northwind";
-  std::cout << "Home ready: " << home.string() << "\n"
-            << "Try: tagwright --home " << home.string() << " recognize \"" << sample_text << "\"\n";
+  report.Finish(home, options.demo ? "Acme Ltd wrote to Smith's Hardware" : "Acme Ltd ordered from Northwind");
   return 0;
 }
 

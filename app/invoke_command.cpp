@@ -1,11 +1,13 @@
 // tagwright invoke: plays Office picking a verb on a tag.
 #include <iostream>
 
+#include "automation/apartment.h"
 #include "automation/error.h"
 #include "automation/registry.h"
 #include "automation/smart_tags.h"
 #include "commands.h"
 #include "host_session.h"
+#include "json_output.h"
 #include "office_host.h"
 #include "transcript_output.h"
 
@@ -25,11 +27,28 @@ HostDocument OpenHost(const InvokeOptions& options) {
   return host;
 }
 
+constexpr int32_t kContactDetailsVerb = 8;
+
+// Verb 8 writes nothing and says nothing when no contact matches (as in
+// Office); since tags are mostly company names while it searches contact
+// names, the command says what happened. It found none when it wrote no
+// first cell of its form ("D13") and showed no message (a failed log-on).
+void NoteContactDetailsFoundNone(const std::string& tag) {
+  bool wrote_details = false, showed_message = false;
+  for (const automation::TranscriptEvent& event : automation::Apartment::Current().transcript().events()) {
+    const automation::Variant* address = event.Find("address");
+    wrote_details = wrote_details || (event.kind == "cells_written" && address && address->ToString() == "$D$13");
+    showed_message = showed_message || event.kind == "message_box";
+  }
+  if (wrote_details || showed_message) return;
+  std::cerr << "tagwright: note: Contact Details found no ACT! contact for \"" << tag
+            << "\", so nothing was written: it looks the tag's text up among the contacts' names (the Contact "
+               "field), not their companies; for the tags link and korvane it takes the contact ACT! shows.\n";
+}
+
 }  // namespace
 
-nlohmann::ordered_json ErrorJson(const automation::AutomationError& error) {
-  return {{"number", error.number()}, {"source", error.source()}, {"description", error.description()}};
-}
+nlohmann::ordered_json ErrorJson(const automation::AutomationError& error) { return ErrorMember(error); }
 
 int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
   HostSession session(global);
@@ -44,6 +63,7 @@ int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
     session.PrintTranscript({{"error", ErrorJson(error)}});
     throw;
   }
+  if (options.verb == kContactDetailsVerb) NoteContactDetailsFoundNone(options.text);
   const std::string saved = SaveIfSaved(host);
   if (HasUnsavedChanges(host)) std::cerr << UnsavedChangesNote(options.csv) << "\n";
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();

@@ -7,6 +7,7 @@
 #include "automation/connection_secrets.h"
 #include "commands.h"
 #include "host_session.h"
+#include "json_output.h"
 #include "recognition/list_files.h"
 #include "support_files.h"
 
@@ -33,6 +34,16 @@ std::string HowToGenerate(const GlobalOptions& global) {
          tagwright + " call ExportRegCode, which reads the database the home's list names";
 }
 
+// One line per list for people; with --json an entry of the document.
+void Report(bool json, nlohmann::ordered_json& entries, const std::filesystem::path& list, const char* action,
+            const std::string& line) {
+  if (json) {
+    entries.push_back({{"list", list.string()}, {"action", action}});
+  } else {
+    std::cout << line << "\n";
+  }
+}
+
 }  // namespace
 
 int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) {
@@ -43,9 +54,10 @@ int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) 
       {recognition::DatabaseListWrittenPath(home), recognition::DatabaseListReadPath(home)},
   };
   int promoted = 0;
+  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const auto& [written, read] : lists) {
     if (!std::filesystem::exists(written)) {
-      std::cout << "missing  " << written.string() << "; " << HowToGenerate(global) << "\n";
+      Report(global.json, entries, written, "missing", "missing  " + written.string() + "; " + HowToGenerate(global));
       continue;
     }
     if (std::filesystem::exists(read) && !options.yes) {
@@ -57,15 +69,15 @@ int RunListsPromote(const GlobalOptions& global, const PromoteOptions& options) 
           "Replace " + read.string() + " with " + written.string() + "?", automation::msgbox::kYesNo,
           "tagwright lists promote");
       if (answer != automation::MsgBoxResult::kYes) {
-        std::cout << "kept     " << read.string() << "\n";
+        Report(global.json, entries, read, "kept", "kept     " + read.string());
         continue;
       }
     }
     CopyFileAtomically(written, read);
-    std::cout << "promoted " << written.filename().string() << " -> " << read.string() << "\n";
+    Report(global.json, entries, read, "promoted", "promoted " + written.filename().string() + " -> " + read.string());
     ++promoted;
   }
-  if (global.json) session.PrintTranscript({{"promoted", promoted}});
+  if (global.json) session.PrintTranscript({{"promoted", promoted}, {"lists", entries}});
   return 0;
 }
 
@@ -73,8 +85,13 @@ int RunListsSetDatabase(const GlobalOptions& global, const std::string& database
   const std::filesystem::path list = recognition::DatabaseListReadPath(ResolveHome(global));
   std::filesystem::create_directories(list.parent_path());
   recognition::WriteListFile(list, database);
+  const bool password_left_out = automation::HoldsConnectionSecret(database);
+  if (global.json) {
+    PrintJsonDocument({{"written", list.string()}, {"password_left_out", password_left_out}});
+    return 0;
+  }
   std::cout << "written  " << list.string() << "\n";
-  if (automation::HoldsConnectionSecret(database)) {
+  if (password_left_out) {
     std::cout << "note: list files never hold a password; the password in the connection string was left out\n";
   }
   return 0;

@@ -3,15 +3,20 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "after_run_notes.h"
+#include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "commands.h"
 #include "component_loader.h"
 #include "exit_status.h"
+#include "json_output.h"
+#include "progress_line.h"
 
 namespace tw::app {
 
@@ -25,13 +30,38 @@ namespace {
 
 // Errors quote database names and dialog input: a password in them is
 // masked. Out of memory, a fixed text stands in, since masking needs memory.
-int ReportError(std::string_view what) {
+// With --json the error is also the run's document, unless the command had
+// begun its own (which then holds the error where it can).
+int ReportError(bool json, std::string_view what, const tw::automation::AutomationError* error = nullptr) {
+  StandardErrorProgress().Clear();
   try {
     std::cerr << "tagwright: " << automation::MaskConnectionSecrets(what) << "\n";
+    if (json && !JsonDocumentBegun()) {
+      PrintJsonDocument(error ? ErrorDocument(*error, kExitFailure) : ErrorDocument(std::string(what), kExitFailure));
+    }
   } catch (const std::bad_alloc&) {
     std::cerr << "tagwright: out of memory; the run was stopped\n";
+    if (json && !JsonDocumentBegun()) std::cout << R"({"error": {"message": "out of memory"}, "exit_status": 1})" "\n";
   }
   return kExitFailure;
+}
+
+// Help, version and usage errors as CLI11 words them; with --json as the
+// run's one document: {"help": TEXT}, {"version": TEXT} or an error.
+int ReportParseOutcome(const CLI::App& app, const CLI::ParseError& outcome, bool json) {
+  if (!json) return app.exit(outcome) == 0 ? kExitSuccess : kExitUsage;
+  std::ostringstream out, err;
+  const bool success = app.exit(outcome, out, err) == 0;
+  std::string text = success ? out.str() : err.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (success) {
+    const char* member = outcome.get_name() == "CallForVersion" ? "version" : "help";
+    PrintJsonDocument(nlohmann::ordered_json{{member, text}});
+    return kExitSuccess;
+  }
+  std::cerr << err.str();
+  PrintJsonDocument(ErrorDocument(text, kExitUsage));
+  return kExitUsage;
 }
 
 // Office offers verbs 1 to 9; the component ignores any other, so a wrong
@@ -49,7 +79,21 @@ CLI::Validator MenuVerb() {
 
 constexpr const char* kExitStatusFooter =
     "Exit status: 0 success, 1 failure (the message on standard error says what failed), 2 usage error (an "
-    "unknown command or option, a missing or bad argument; nothing was run).";
+    "unknown command or option, a missing or bad argument; nothing was run), 3 the run ended but showed an error "
+    "in a message box (a failed log-on, the save message, a database that did not open, quote lines refused).";
+
+// Ends a run that returned: the progress line goes, notes follow. A run
+// whose work ended normally may still have told the user, in a message
+// box, that it failed: for a script that is no success.
+int FinishRun(int status) {
+  const int shown = automation::Apartment::Current().error_messages_shown();
+  StandardErrorProgress().Clear();
+  PrintAfterRunNotes(std::cerr);
+  if (status != kExitSuccess || shown == 0) return status;
+  std::cerr << "tagwright: note: the run showed " << shown << (shown == 1 ? " error message" : " error messages")
+            << " (the transcript's message_box events say what); exit status " << kExitErrorShown << "\n";
+  return kExitErrorShown;
+}
 
 }  // namespace
 
@@ -158,30 +202,32 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     // Help and version end the run as a success; every other parse error is
     // a usage error, whatever CLI11's own code for it.
-    return app.exit(error) == 0 ? kExitSuccess : kExitUsage;
+    return ReportParseOutcome(app, error, WantsJson(argc, argv));
   }
 
   try {
     ComponentLoader component(ComponentLoader::DefaultLibrary(), ResolveHome(global));
-    if (init_command->parsed()) return RunInit(global, init);
-    if (recognize_command->parsed()) return RunRecognize(global, recognize);
-    if (menu_command->parsed()) return RunMenu(global);
-    if (invoke_command->parsed()) return RunInvoke(global, invoke);
-    if (promote_command->parsed()) return RunListsPromote(global, promote);
-    if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
-    if (call_command->parsed()) return RunCall(global, call);
-    if (import_command->parsed()) return RunImport(global, import);
+    const auto run_chosen_command = [&]() -> int {
+      if (init_command->parsed()) return RunInit(global, init);
+      if (recognize_command->parsed()) return RunRecognize(global, recognize);
+      if (menu_command->parsed()) return RunMenu(global);
+      if (invoke_command->parsed()) return RunInvoke(global, invoke);
+      if (promote_command->parsed()) return RunListsPromote(global, promote);
+      if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
+      if (call_command->parsed()) return RunCall(global, call);
+      if (import_command->parsed()) return RunImport(global, import);
+      return kExitSuccess;
+    };
+    return FinishRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
-    return ReportError(error.description() + " (error " + std::to_string(error.number()) + " from " + error.source() +
-                       ")");
+    return ReportError(global.json, ErrorMessage(error), &error);
   } catch (const std::bad_alloc&) {
-    return ReportError(
-        "out of memory: the work needs more memory than this machine gives the command. Hand it a smaller input "
-        "(for recognize, split the text into pieces).");
+    return ReportError(global.json,
+                       "out of memory: the work needs more memory than this machine gives the command. Hand it a "
+                       "smaller input (for recognize, split the text into pieces).");
   } catch (const std::exception& error) {
-    return ReportError(error.what());
+    return ReportError(global.json, error.what());
   } catch (...) {
-    return ReportError("stopped by an unexpected internal error; nothing more is known about it.");
+    return ReportError(global.json, "stopped by an unexpected internal error; nothing more is known about it.");
   }
-  return kExitSuccess;
 }

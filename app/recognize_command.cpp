@@ -14,9 +14,12 @@
 
 #include "automation/registry.h"
 #include "automation/smart_tags.h"
+#include "automation/terminal_io.h"
 #include "automation/unicode.h"
 #include "commands.h"
 #include "host_site.h"
+#include "json_output.h"
+#include "transcript_output.h"
 
 namespace tw::app {
 
@@ -80,7 +83,9 @@ class TagPrinter {
   TagPrinter(std::ostream& out, bool json, std::string_view text) : out_(out), json_(json), matched_(text) {}
 
   void Begin() {
-    if (json_) out_ << '[';
+    if (!json_) return;
+    NoteJsonDocumentBegun();
+    out_ << '[';
   }
   void Print(const CommittedTag& tag) {
     if (json_) {
@@ -92,7 +97,13 @@ class TagPrinter {
     }
     ++count_;
   }
-  void End() {
+  // With --json, `error` (when given) ends the array as {"error": ...}, so
+  // that a failure part way shows in the document itself.
+  void End(const nlohmann::ordered_json& error = nullptr) {
+    if (json_ && !error.is_null()) {
+      out_ << (count_ == 0 ? "\n  " : ",\n  ") << DumpJson({{"error", error}});
+      ++count_;
+    }
     if (json_) out_ << (count_ == 0 ? "]\n" : "\n]\n");
     out_.flush();
   }
@@ -107,6 +118,9 @@ class TagPrinter {
 }  // namespace
 
 int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options) {
+  if (!options.text && automation::StandardInputIsTerminal()) {
+    std::cerr << "Type the text to recognize, then press Ctrl-D at the start of a line to end it.\n";
+  }
   std::string text = options.text ? *options.text : ReadStandardInput();
   // Editors put a byte order mark first; it is no part of the text, and
   // would move every position by one.
@@ -119,6 +133,12 @@ int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options) {
   printer.Begin();
   try {
     recognizer->Recognize(text, 0, 1033, site);
+  } catch (const automation::AutomationError& error) {
+    printer.End(ErrorMember(error));
+    throw;
+  } catch (const std::exception& error) {
+    printer.End({{"message", error.what()}});
+    throw;
   } catch (...) {
     printer.End();
     throw;

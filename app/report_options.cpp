@@ -44,6 +44,16 @@ void CheckDate(const std::string& option, const std::string& text) {
   }
 }
 
+// The reports take the records from the first day through the last; a
+// range given the wrong way round is no error to them, just empty.
+void WarnIfReversed(const std::string& from, const std::string& to) {
+  const double first = automation::DatePart(*automation::ParseVbDate(from));
+  const double last = automation::DatePart(*automation::ParseVbDate(to));
+  if (first <= last) return;
+  std::cerr << "tagwright: warning: --from " << from << " comes after --to " << to
+            << ", so no record falls in the range and the report lists none; give the earlier day with --from\n";
+}
+
 // A person at the terminal whose answers to the Date Range dialog were
 // given on the command line: that dialog takes them, all else is asked.
 class PresetDialogInterface : public automation::UserInterface {
@@ -129,6 +139,7 @@ CallOptions WithReportDefaults(const CallOptions& options) {
   }
   if (report.from) CheckDate("--from", *report.from);
   if (report.to) CheckDate("--to", *report.to);
+  if (report.from && report.to) WarnIfReversed(*report.from, *report.to);
   if (report.text) effective.arguments.push_back("text=" + *report.text);
   if (!effective.app) effective.app = IsWordReport(options.method) ? "word" : "excel";
   return effective;
@@ -154,7 +165,7 @@ void AnswerDateRangeDialog(const ReportOptions& options) {
     return;
   }
   // The host session gave the thread a person at the terminal.
-  auto person = std::make_shared<automation::TerminalUserInterface>(std::cin, std::cout,
+  auto person = std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr,
                                                                     automation::StandardInputIsTerminal());
   apartment.SetUserInterface(std::make_shared<PresetDialogInterface>(std::move(person), std::move(steps)));
 }

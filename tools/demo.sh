@@ -32,8 +32,8 @@ tw menu
 
 step "\"Link to Contact\" on the tag Acme in a saved Word document: an Outlook journal entry"
 tw invoke 1 --app word --text Acme --document "$home/Documents/Quote.doc"
-step "... and in an Excel workbook that was never saved:"
-tw invoke 1 --app excel --text Acme
+step "... and in an Excel workbook that was never saved (the save message; exit status 3 tells a script):"
+tw invoke 1 --app excel --text Acme || [ $? -eq 3 ]
 
 if $interactive; then
   step "\"Generate Tags From ACT!\": the connection dialog, then new lists"

@@ -127,6 +127,7 @@ void Application::SetStatusBar(const Variant& value) {
   }
   auto& event = RecordEvent("status_bar");
   event.fields.emplace_back("text", status_bar_);
+  if (status_display_) status_display_(status_bar_.IsString() ? status_bar_.StringRef() : std::string());
 }
 
 std::shared_ptr<Worksheet> Application::RequireActiveSheet(std::string_view member) const {

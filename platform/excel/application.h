@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class Application : public automation::Automatable<Application> {
   // The StatusBar property: the current text, or False when Excel shows its own.
   const automation::Variant& status_bar() const { return status_bar_; }
   void SetStatusBar(const automation::Variant& value);
+  // Where the status bar is seen (StandInSettings::show_status_bar).
+  void SetStatusBarDisplay(std::function<void(const std::string&)> display) { status_display_ = std::move(display); }
   bool visible() const { return visible_; }
   bool screen_updating() const { return screen_updating_; }
   const std::filesystem::path& default_folder() const { return default_folder_; }
@@ -70,6 +73,7 @@ class Application : public automation::Automatable<Application> {
   std::shared_ptr<Worksheet> RequireActiveSheet(std::string_view member) const;
 
   std::filesystem::path default_folder_;
+  std::function<void(const std::string&)> status_display_;
   std::vector<std::shared_ptr<Workbook>> workbooks_;
   std::weak_ptr<Workbook> active_workbook_;
   int32_t workbooks_made_ = 0;

@@ -13,6 +13,7 @@ namespace {
 
 std::mutex settings_mutex;
 std::filesystem::path default_folder;  // guarded by settings_mutex
+std::function<void(const std::string&)> status_bar_display;  // guarded by settings_mutex
 
 // The thread's running Excel, kept with the thread's apartment.
 struct RunningExcel {
@@ -23,6 +24,11 @@ std::shared_ptr<Application>& Running() { return automation::Apartment::Current(
 std::filesystem::path DefaultFolder() {
   std::lock_guard lock(settings_mutex);
   return default_folder;
+}
+
+std::function<void(const std::string&)> StatusBarDisplay() {
+  std::lock_guard lock(settings_mutex);
+  return status_bar_display;
 }
 
 }  // namespace
@@ -41,10 +47,18 @@ void Register(const StandInSettings& settings) {
 
 std::shared_ptr<Application> RunningApplication() {
   std::shared_ptr<Application>& running = Running();
-  if (!running) running = Application::Create(DefaultFolder());
+  if (!running) {
+    running = Application::Create(DefaultFolder());
+    running->SetStatusBarDisplay(StatusBarDisplay());
+  }
   return running;
 }
 
 void ResetRunningApplication() { Running().reset(); }
+
+void SetStatusBarDisplay(std::function<void(const std::string&)> display) {
+  std::lock_guard lock(settings_mutex);
+  status_bar_display = std::move(display);
+}
 
 }  // namespace tw::platform::excel

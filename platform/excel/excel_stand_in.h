@@ -45,7 +45,9 @@
 //       the table's cells after it was laid out again, as cells_written
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/stand_in_settings.h"
 
@@ -69,5 +71,10 @@ std::shared_ptr<Application> RunningApplication();
 
 // Forgets the thread's running Excel, so the next use makes a new one.
 void ResetRunningApplication();
+
+// Where a person sees the status bar of the running Excels made from now
+// on: `display` gets each text put into it, and "" when Excel takes it back
+// (StatusBar = False). Unset, the texts are only recorded in the transcript.
+void SetStatusBarDisplay(std::function<void(const std::string&)> display);
 
 }  // namespace tw::platform::excel

@@ -42,8 +42,7 @@ std::optional<outside::ActDatabase> OpenContactDatabase(Variant& dbName) {
   database.Open(dbName);
   Variant handle(database.object());
   if (!Login(handle)) {
-    automation::Apartment::Current().ui().MessageBox("Failed user validation process!!!", automation::msgbox::kOkOnly,
-                                                     "");
+    automation::ShowErrorMessage("Failed user validation process!!!");
     return std::nullopt;
   }
   return database;

@@ -28,8 +28,11 @@ void ShowNoContactMatches(const automation::Variant& text, const std::string& se
   const std::string tag = text.ToString();
   std::string prompt = "No ACT! contact matches \"" + tag + "\"";
   if (automation::LowercaseSimple(tag) != search_text) prompt += " (searched for \"" + search_text + "\")";
-  prompt += ". Nothing was added to ACT!.";
-  automation::Apartment::Current().ui().MessageBox(prompt, automation::msgbox::kOkOnly, "");
+  // Tags are mostly company names, while the lookup reads contact names:
+  // the message says so, or the user cannot tell why a known company fails.
+  prompt += ". The tag's text is looked up among the contacts' names (the Contact field), not their companies. "
+            "Nothing was added to ACT!.";
+  automation::ShowErrorMessage(prompt);
 }
 
 std::string JoinedText(const automation::Variant& value) { return value.IsNull() ? std::string() : value.ToString(); }

@@ -23,9 +23,10 @@ std::string ContactSearchText(const automation::Variant& text);
 // nothing matches.
 bool LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text);
 
-// Tells the user that no contact matches the tag's text and that nothing
-// was added; the procedures that record against one contact stop there
-// rather than tie their records to whatever record the set holds.
+// Tells the user that no contact matches the tag's text, that contact names
+// (not companies) were searched, and that nothing was added; the procedures
+// that record against one contact stop there rather than tie their records
+// to whatever record the set holds.
 void ShowNoContactMatches(const automation::Variant& text, const std::string& search_text);
 
 // A field value as text joins it: Null and Empty give "".

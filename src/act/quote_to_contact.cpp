@@ -29,7 +29,7 @@ void AddQuoteRecord(const outside::ExcelApplication& excel, const outside::ActRe
   const std::string saved = notes.Update();
   if (!notes.Error()) notes.Goto(saved);
   if (notes.Error()) {
-    automation::Apartment::Current().ui().MessageBox("error! " + notes.LastError(), automation::msgbox::kOkOnly, "");
+    automation::ShowErrorMessage("error! " + notes.LastError());
   }
 }
 

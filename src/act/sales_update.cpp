@@ -76,11 +76,10 @@ bool Converts(Conversion convert) {
 
 // Tells the user which cell stopped the run.
 std::nullopt_t ShowNotANumber(char column, int32_t row, const Variant& value, const char* what) {
-  automation::Apartment::Current().ui().MessageBox(
+  automation::ShowErrorMessage(
       "Cell " + Cell(column, row) + " holds " + Quoted(value) + ", which is not " + what +
           ". No sale was added for row " + automation::FormatVbInteger(row) +
-          " or the rows below it; the sales of the rows above it were added.",
-      automation::msgbox::kOkOnly, "");
+          " or the rows below it; the sales of the rows above it were added.");
   return std::nullopt;
 }
 
@@ -119,10 +118,8 @@ void SetMatchingProduct(const outside::ActRecordSet& products, const outside::Ac
 // ACT!'s reason for refusing a step of the line, and what became of it.
 void ShowRefusedLine(const outside::ActRecordSet& sales, int32_t row, const std::string& product,
                      const std::string& outcome) {
-  automation::Apartment::Current().ui().MessageBox("error! " + sales.LastError() + "\nRow " +
-                                                       automation::FormatVbInteger(row) + " of the quote (" + product +
-                                                       ") " + outcome,
-                                                   automation::msgbox::kOkOnly, "");
+  automation::ShowErrorMessage("error! " + sales.LastError() + "\nRow " + automation::FormatVbInteger(row) +
+                               " of the quote (" + product + ") " + outcome);
 }
 
 // Saves the new sale, goes to it and ties it to the contact. The first step

@@ -21,7 +21,7 @@ constexpr const char* kSaveMessage = "Please Save WorkBook Before Proceding !";
 constexpr const char* kOtherHostMessage = "Cannot Attach From This Document !";
 
 void ShowMessage(const char* text) {
-  automation::Apartment::Current().ui().MessageBox(text, automation::msgbox::kOkOnly, "");
+  automation::ShowErrorMessage(text);
 }
 
 bool IsWordHost(std::string_view application_name) {

@@ -85,4 +85,10 @@ UserInterface& Apartment::ui() {
 
 void Apartment::SetUserInterface(std::shared_ptr<UserInterface> ui) { ui_ = std::move(ui); }
 
+MsgBoxResult ShowErrorMessage(std::string_view prompt, int32_t style, std::string_view title) {
+  Apartment& apartment = Apartment::Current();
+  apartment.CountErrorMessage();
+  return apartment.ui().MessageBox(prompt, style, title);
+}
+
 }  // namespace tw::automation

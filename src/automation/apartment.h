@@ -36,6 +36,13 @@ class Apartment {
   bool has_user_interface() const { return ui_ != nullptr; }
   Transcript& transcript() { return transcript_; }
 
+  // How many message boxes on this thread told the user that work failed or
+  // was left undone (see ShowErrorMessage). Such a run ends normally for
+  // its caller, so a host reads this count to tell it from a success.
+  int error_messages_shown() const { return error_messages_shown_; }
+  void CountErrorMessage() { ++error_messages_shown_; }
+  void ResetErrorMessageCount() { error_messages_shown_ = 0; }
+
   // The thread's one value of type T (default-constructed on first use),
   // released with the apartment before its user interface and transcript.
   template <class T>
@@ -49,8 +56,15 @@ class Apartment {
  private:
   std::shared_ptr<UserInterface> ui_;
   Transcript transcript_;
+  int error_messages_shown_ = 0;
   // Declared last, so released first: the values may still use the ui.
   std::unordered_map<const void*, std::shared_ptr<void>> locals_;
 };
+
+// Shows a message box that reports a failure to the user: a refused log-on,
+// a quote line ACT! refused, the save message, an error the component
+// catches and shows. It is drawn exactly as `style` says, like any other
+// box; the thread's apartment counts it (error_messages_shown).
+MsgBoxResult ShowErrorMessage(std::string_view prompt, int32_t style = msgbox::kOkOnly, std::string_view title = "");
 
 }  // namespace tw::automation

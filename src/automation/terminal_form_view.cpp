@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "automation/connection_secrets.h"
 #include "automation/vb_dates.h"
@@ -61,6 +62,25 @@ std::string ControlLine(const Control& control) {
   return {};
 }
 
+// The label a person reads as a box's name: one standing to the left of a
+// box, picker or list that has no caption of its own, on the same row (its
+// middle within the box's height), the nearest such. Forms place "Start:"
+// before a date picker this way; without it two pickers look alike.
+const Control* RowLabelOf(const Control& box, const std::vector<const Control*>& shown) {
+  const bool takes_label = box.kind == ControlKind::kTextBox || box.kind == ControlKind::kComboBox ||
+                           box.kind == ControlKind::kDatePicker;
+  if (!takes_label || box.height <= 0) return nullptr;
+  const Control* nearest = nullptr;
+  for (const Control* label : shown) {
+    if (label->kind != ControlKind::kLabel || label->width <= 0 || label->caption.empty()) continue;
+    const int middle = label->top + label->height / 2;
+    const int right = label->left + label->width;
+    if (middle < box.top || middle > box.top + box.height || right > box.left) continue;
+    if (!nearest || right > nearest->left + nearest->width) nearest = label;
+  }
+  return nearest;
+}
+
 }  // namespace
 
 std::string WithoutAccessKeys(std::string_view caption) {
@@ -111,10 +131,23 @@ std::string RenderForm(const Form& form) {
   }
   std::stable_sort(shown.begin(), shown.end(),
                    [](const Control* a, const Control* b) { return a->tab_index < b->tab_index; });
+  // A label shown on its box's line is not shown again on its own.
+  std::unordered_map<const Control*, const Control*> label_of;
+  std::unordered_set<const Control*> placed_labels;
+  for (const Control* control : shown) {
+    if (const Control* label = RowLabelOf(*control, shown); label && placed_labels.insert(label).second) {
+      label_of[control] = label;
+    }
+  }
   const Control* focus = form.focus();
   std::string out = "\n=== " + form.caption() + " ===\n";
   for (const Control* control : shown) {
-    out += (control == focus ? "> " : "  ") + ControlLine(*control);
+    if (placed_labels.contains(control)) continue;
+    out += control == focus ? "> " : "  ";
+    if (const auto label = label_of.find(control); label != label_of.end()) {
+      out += WithoutAccessKeys(label->second->caption) + " ";
+    }
+    out += ControlLine(*control);
     if (!control->enabled) out += "  (disabled)";
     out += "\n";
     if (control->kind == ControlKind::kTreeView) RenderTree(*control, out);

@@ -24,7 +24,9 @@ struct ShownNode {
 // The person's node numbers are positions in this list, from 1.
 std::vector<ShownNode> NodesInShownOrder(const Control& tree);
 
-// The lines of the form as shown, ending with a line end.
+// The lines of the form as shown, ending with a line end: the caption, then
+// each visible control in tab order; a box, list or date picker with a label
+// on its row to its left shows as "Label: [name] value", the label not again.
 std::string RenderForm(const Form& form);
 
 }  // namespace tw::automation

@@ -72,8 +72,7 @@ void DetailViewForm::Form_Load() {
     validated = Login(handle);
   });
   if (!validated) {
-    automation::Apartment::Current().ui().MessageBox("Failed user validation process!!!",
-                                                     automation::msgbox::kOkOnly, "");
+    automation::ShowErrorMessage("Failed user validation process!!!");
     return;
   }
   outside::ActRecordSet products;

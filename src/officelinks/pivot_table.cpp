@@ -27,9 +27,7 @@ class PivotSteps {
       step();
     } catch (const automation::AutomationError& error) {
       if (error.number() == automation::vberr::kApplicationDefined) return true;
-      automation::Apartment::Current().ui().MessageBox(
-          automation::FormatVbInteger(error.number()) + "\r\n" + error.description(), automation::msgbox::kOkOnly,
-          "");
+      automation::ShowErrorMessage(automation::FormatVbInteger(error.number()) + "\r\n" + error.description());
       ended_ = true;
     }
     return !ended_;

@@ -1,5 +1,6 @@
 #include "taglists/list_generators.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "act/act_login.h"
@@ -20,7 +21,7 @@ constexpr int16_t kReferenceField = 25;
 constexpr int16_t kNameField = 26;
 
 void ShowMessage(const std::string& text, std::string_view title) {
-  automation::Apartment::Current().ui().MessageBox(text, automation::msgbox::kOkOnly, title);
+  automation::ShowErrorMessage(text, automation::msgbox::kOkOnly, title);
 }
 
 // The generators' error handler: any error ends the work and is shown, not
@@ -47,9 +48,26 @@ void WriteDatabaseList(const outside::FileSystemObject& fso) {
   stream.Close();
 }
 
+struct AmpersandReferences {
+  std::vector<std::string> references;
+};
+
+std::vector<std::string>& ThreadAmpersandReferences() {
+  return automation::Apartment::Current().Local<AmpersandReferences>().references;
+}
+
+void NoteAmpersand(const std::string& reference) {
+  std::vector<std::string>& noted = ThreadAmpersandReferences();
+  if (reference.find('&') == std::string::npos) return;
+  if (std::find(noted.begin(), noted.end(), reference) == noted.end()) noted.push_back(reference);
+}
+
 }  // namespace
 
+const std::vector<std::string>& ReferencesWrittenWithoutAmpersand() { return ThreadAmpersandReferences(); }
+
 void ExportRegCode() {
+  ThreadAmpersandReferences().clear();
   ReportingErrors([] {
     Variant name(Globals().gDbName);
     std::optional<outside::ActDatabase> database = act::OpenContactDatabase(name);
@@ -60,8 +78,9 @@ void ExportRegCode() {
         fso.CreateTextFile(recognition::AccountListWrittenPath(system::ComponentFolder()).string(), true);
     WriteLines(accounts, recognition::ListFileHead(recognition::ListKind::kAccounts));
     for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {
-      accounts.WriteLine(recognition::AccountRowLine(
-          {contacts.Data(kReferenceField).ToString(), contacts.Data(kNameField).ToString()}));
+      const std::string reference = contacts.Data(kReferenceField).ToString();
+      accounts.WriteLine(recognition::AccountRowLine({reference, contacts.Data(kNameField).ToString()}));
+      NoteAmpersand(reference);
     }
     WriteLines(accounts, recognition::ListFileTail());
     accounts.Close();

@@ -5,9 +5,19 @@
 // "Error") instead of to their caller.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace tw::taglists {
 
 void ExportRegCode();
 void ExportACTCode();
+
+// The account references (the terms the recognizer matches) that the last
+// ExportRegCode on this thread wrote with a blank for each "&", as the list
+// format asks: a company so named is never tagged by its full name. Each
+// once, in the order written; empty before the first generation. Hosts use
+// it to warn; the generator itself shows nothing more than before.
+const std::vector<std::string>& ReferencesWrittenWithoutAmpersand();
 
 }  // namespace tw::taglists

@@ -59,7 +59,9 @@ TEST(QuoteToContact, NoMatchingContactAddsNothingAndSaysSo) {
     home.Run("AddNotesHistorydata", "Nobody Known");
     EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
     EXPECT_EQ(home.MessageBoxes(),
-              std::vector<std::string>{"No ACT! contact matches \"Nobody Known\". Nothing was added to ACT!."});
+              std::vector<std::string>{
+                  "No ACT! contact matches \"Nobody Known\". The tag's text is looked up among the "
+                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!."});
     EXPECT_TRUE(home.Events("act_record_added").empty());
     EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kDefault);
@@ -138,7 +140,9 @@ TEST(QuoteToContact, AnEmptySearchTextNamesNoContact) {
       home.Run("AddNotesHistorydata", "Korvane");
       EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
       std::vector<std::string> boxes = c.boxes_before;
-      boxes.push_back("No ACT! contact matches \"Korvane\" (searched for \"\"). Nothing was added to ACT!.");
+      boxes.push_back(
+          "No ACT! contact matches \"Korvane\" (searched for \"\"). The tag's text is looked up among the "
+                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!.");
       EXPECT_EQ(home.MessageBoxes(), boxes);
       EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     });

@@ -211,7 +211,9 @@ TEST(SalesUpdate, NoMatchingContactAddsNoSaleAndSaysSo) {
     home.Run("AddSalesdata", "Acme Ltd");  // a company, not a contact's name
     EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
     EXPECT_EQ(home.MessageBoxes(),
-              std::vector<std::string>{"No ACT! contact matches \"Acme Ltd\". Nothing was added to ACT!."});
+              std::vector<std::string>{
+                  "No ACT! contact matches \"Acme Ltd\". The tag's text is looked up among the "
+                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!."});
     EXPECT_TRUE(home.Events("act_associate").empty());
     EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
   });
@@ -280,7 +282,9 @@ TEST(SalesUpdate, AnEmptySearchTextNamesNoContact) {
       EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
       EXPECT_TRUE(home.Events("act_associate").empty());
       std::vector<std::string> boxes = c.boxes_before;
-      boxes.push_back("No ACT! contact matches \"link\" (searched for \"\"). Nothing was added to ACT!.");
+      boxes.push_back(
+          "No ACT! contact matches \"link\" (searched for \"\"). The tag's text is looked up among the "
+                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!.");
       EXPECT_EQ(home.MessageBoxes(), boxes);
       EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     });

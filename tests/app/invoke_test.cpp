@@ -80,11 +80,13 @@ TEST_F(InvokeCommand, LinkToContactJournalsTheSavedDocumentOrWorkbook) {
   }
 }
 
-TEST_F(InvokeCommand, AnUnsavedDocumentAsksForSavingAndTheRunStillSucceeds) {
+// The verb ends normally after the message; the exit status says the work
+// was not done.
+TEST_F(InvokeCommand, AnUnsavedDocumentAsksForSavingAndTheRunSaysSo) {
   for (const char* app : {"word", "excel"}) {
     SCOPED_TRACE(app);
     const CommandResult result = Run("--home " + Home() + " --json invoke 1 --text Acme --app " + std::string(app));
-    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_EQ(result.exit_code, 3) << result.err;
     const json events = Events(result);
     const auto boxes = OfKind(events, "message_box");
     ASSERT_EQ(boxes.size(), 1u) << result.out;
@@ -103,7 +105,8 @@ TEST_F(InvokeCommand, TheConnectionDialogIsAnsweredFromTheAnswerFile) {
   const auto file = WriteFile("answers.json", answers.dump());
   const CommandResult result =
       Run("--home " + Home() + " --answers " + ShellQuote(file.string()) + " --json invoke 2 --app word --text Acme");
-  ASSERT_EQ(result.exit_code, 0) << result.err;
+  // Cancelled: the log-on fails, which the component shows in a message box.
+  ASSERT_EQ(result.exit_code, 3) << result.err;
   const auto forms = OfKind(Events(result), "form");
   ASSERT_EQ(forms.size(), 1u) << result.out;
   EXPECT_EQ(forms[0]["name"], "frmODBCLogon");
@@ -203,6 +206,29 @@ TEST_F(InvokeCommand, ADamagedDatabaseIsNamedInTheErrorAndTheTranscript) {
       ASSERT_FALSE(transcript.is_discarded()) << result.out;
       EXPECT_NE(transcript["error"]["description"].get<std::string>().find(says), std::string::npos) << result.out;
     }
+  }
+}
+
+// Verb 8 searches contact names; a company's name finds nothing, which the
+// component passes over in silence and the command explains.
+TEST_F(InvokeCommand, ContactDetailsThatFindNoContactSayWhatWasSearched) {
+  ASSERT_EQ(Run("init --demo --force --home " + Home()).exit_code, 0);
+  const struct {
+    const char* tag;
+    bool found;
+  } cases[] = {{"Acme Ltd", false}, {"Alice", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const CommandResult result =
+        Run("--home " + Home() + " --json invoke 8 --app excel --text " + ShellQuote(c.tag));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const std::string says = "found no ACT! contact for \"" + std::string(c.tag) + "\"";
+    const bool noted = result.err.find(says) != std::string::npos;
+    EXPECT_EQ(noted, !c.found) << result.err;
+    if (noted) {
+      EXPECT_NE(result.err.find("contacts' names (the Contact field), not their companies"), std::string::npos);
+    }
+    EXPECT_FALSE(Events(result).empty());
   }
 }
 

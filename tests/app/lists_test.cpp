@@ -52,7 +52,7 @@ TEST_F(ListsCommand, AWrongPasswordWritesNoListAndSaysSo) {
   const std::string shared = (HomePath() / "Database" / "DemoMultiUser.dbf").string();
   auto result = Run("--home " + Home() + " --answers " + Answers(shared, "Chris Morgan", "wrong") +
                     " invoke 2 --app word --text Acme");
-  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.exit_code, 3) << result.err;  // the refusal was shown in a message box
   EXPECT_NE(result.out.find("Failed user validation process!!!"), std::string::npos) << result.out;
   EXPECT_FALSE(std::filesystem::exists(HomePath() / "Lists" / "AccountsTagZM.xml"));
 }

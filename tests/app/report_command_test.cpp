@@ -96,6 +96,26 @@ TEST_F(ReportCommandTest, RefusesRangesThatDoNotMakeSenseAndAsksNobodyWhenNoneIs
 
 namespace {
 
+// A range the wrong way round is run as given (an empty report), with a
+// warning; days in the right order, or one day, give none.
+TEST_F(ReportCommandTest, AReversedRangeWarns) {
+  const struct {
+    const char* range;
+    bool warns;
+  } cases[] = {
+      {"--from 12/31/2023 --to 2020-03-01", true},
+      {"--from 3/1/2020 --to 12/31/2023", false},
+      {"--from 3/1/2020 --to 2020-03-01", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    const Result result =
+        Run("call GetSalesdata --text acme --force --json --home " + Home() + " " + std::string(c.range));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err.find("comes after --to") != std::string::npos, c.warns) << result.err;
+  }
+}
+
 TEST_F(ReportCommandTest, AnOutputFileThatExistsIsReplacedOnlyWithForce) {
   const auto output = scratch_.path() / "mine.xlsx";
   std::filesystem::create_directories(output.parent_path());

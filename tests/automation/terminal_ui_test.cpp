@@ -255,5 +255,32 @@ TEST_F(TerminalUiTest, TheClipboardIsShownAndThePointerOnlyRecorded) {
   EXPECT_EQ(transcript().OfKind("mouse_pointer").size(), 1u);
 }
 
+// Two date pickers differ only by the labels beside them; their tab order
+// puts the labels elsewhere, so each label is shown on its picker's line.
+class RangeForm : public Form {
+ public:
+  RangeForm() : Form("Range", "Date Range", 3708, 2736) {
+    Add(automation::MakeControl(ControlKind::kLabel, "Label2", "Start:", 240, 360, 732, 252, 4));
+    Add(automation::MakeControl(ControlKind::kDatePicker, "DTPicker1", "", 1440, 240, 1812, 372, 3));
+    Add(automation::MakeControl(ControlKind::kLabel, "Label3", "End:", 240, 1080, 732, 252, 5));
+    Add(automation::MakeControl(ControlKind::kDatePicker, "DTPicker2", "", 1440, 1080, 1812, 372, 2));
+    Add(automation::MakeControl(ControlKind::kLabel, "Note", "Pick both days.", 240, 1700, 3000, 252, 6));
+    Add(automation::MakeControl(ControlKind::kCommandButton, "OKButton", "OK", 240, 2160, 1215, 375, 0));
+  }
+
+ protected:
+  void OnEvent(const Control&, FormEvent) override {}
+};
+
+TEST_F(TerminalUiTest, ALabelBesideABoxNamesItOnItsLine) {
+  RangeForm form;
+  Terminal("close\n").ShowModal(form);
+  const std::string shown = output();
+  EXPECT_THAT(shown, HasSubstr("  End: [DTPicker2] "));
+  EXPECT_THAT(shown, HasSubstr("  Start: [DTPicker1] "));
+  EXPECT_THAT(shown, Not(HasSubstr("  Start:\n")));
+  EXPECT_THAT(shown, HasSubstr("  Pick both days.\n"));  // beside no box: a line of its own
+}
+
 }  // namespace
 }  // namespace tw::automation

@@ -11,7 +11,8 @@ log=$(cat "$home.log")
 rm -f "$home.log"
 fail() { echo "demo output missing or broken: $*" >&2; exit 1; }
 # A step that fails prints its error and the demo goes on: none may.
-failed=$(grep "^tagwright: " <<<"$log" | grep -v "^tagwright: note: " || true)
+# Notes and warnings (such as the demo's companies with "&") are no failure.
+failed=$(grep "^tagwright: " <<<"$log" | grep -v "^tagwright: \(note\|warning\): " || true)
 [ -z "$failed" ] || fail "a step failed: $failed"
 grep -q "act_record_added: set=Sales" <<<"$log" || fail "the quote's lines recorded as sales"
 for list in AccountsTagKV AccountsTagZM OdbcSmartTagKV OdbcSmartTagZM; do
