@@ -59,8 +59,13 @@ void WriteCell(lxw_worksheet* sheet, int32_t row, int32_t column, const Variant&
       break;
     }
     case VarType::kString: {
-      std::string text = automation::TruncateUtf16(value.StringRef(), kMaxCellCharacters);
-      worksheet_write_string(sheet, r, c, text.c_str(), nullptr);
+      const std::string& text = value.StringRef();
+      // A UTF-8 text never has more UTF-16 units than bytes.
+      if (text.size() <= kMaxCellCharacters) {
+        worksheet_write_string(sheet, r, c, text.c_str(), nullptr);
+      } else {
+        worksheet_write_string(sheet, r, c, automation::TruncateUtf16(text, kMaxCellCharacters).c_str(), nullptr);
+      }
       break;
     }
     default:
