@@ -22,6 +22,9 @@ struct GlobalOptions {
 struct InitOptions {
   bool force = false;  // replace list files that are already there
   bool demo = false;   // make the demo ACT! databases; the lists come from them
+  // With demo: Demo.dbf is a generated database of 2,000 contacts with this
+  // many sales, notes/history items and activities each.
+  std::optional<int32_t> records;
 };
 int RunInit(const GlobalOptions& global, const InitOptions& options);
 

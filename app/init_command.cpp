@@ -11,6 +11,7 @@
 #include "json_output.h"
 #include "platform/act/demo_database.h"
 #include "component_settings.h"
+#include "platform/act/large_database.h"
 #include "platform/ado/sample_mailbox.h"
 #include "recognition/list_files.h"
 #include "support_files.h"
@@ -102,8 +103,14 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
     // Made beside the old database and moved over it when complete, so a
     // failed --force keeps the old one.
     if (!report.Kept(database, options.force)) {
-      BuildFileAtomically(database, true, [](const std::filesystem::path& building) {
-        platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kSingleUser);
+      BuildFileAtomically(database, true, [&options](const std::filesystem::path& building) {
+        if (!options.records) {
+          platform::act::CreateDemoDatabase(building, platform::act::DemoUsers::kSingleUser);
+          return;
+        }
+        platform::act::LargeDatabaseShape shape;
+        shape.sales = shape.notes = shape.activities = *options.records;
+        platform::act::CreateLargeDatabase(building, shape);
       });
       report.Written(database);
     }

@@ -122,6 +122,13 @@ int main(int argc, char** argv) {
   init_command->add_flag("--demo", init.demo,
                          "Also make the demo ACT! databases (Database/Demo.dbf, Database/DemoMultiUser.dbf) and take "
                          "the account list from the demo's companies");
+  init_command
+      ->add_option("--records", init.records,
+                   "With --demo: make Database/Demo.dbf a generated database of 2,000 contacts and N sales, N "
+                   "notes/history items and N activities, to try the reports at size")
+      ->type_name("N")
+      ->check(CLI::Range(1, 5'000'000))
+      ->needs("--demo");
 
   PromoteOptions promote;
   CLI::App* lists_command = app.add_subcommand("lists", "Work with the home's list files");

@@ -28,7 +28,7 @@ ordered_json ToJson(const Variant& value) {
       const automation::SafeArray& array = value.ArrayValue();
       ordered_json rows = ordered_json::array();
       if (array.dimensions() == 1) {
-        for (const Variant& element : array.elements()) rows.push_back(ToJson(element));
+        for (int32_t i = 0; i < array.columns(); ++i) rows.push_back(ToJson(array.at(array.lower_column() + i)));
         return rows;
       }
       for (int32_t r = 0; r < array.rows(); ++r) {

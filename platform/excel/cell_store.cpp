@@ -40,6 +40,11 @@ automation::SafeArray CellStore::Read(const CellRect& rect) const {
   return block;
 }
 
+void CellStore::AdoptRow(int32_t row, Row cells) {
+  Trim(cells);
+  if (!cells.empty()) rows_.insert_or_assign(rows_.end(), row, std::move(cells));
+}
+
 bool CellStore::AnyIn(const CellRect& rect) const {
   bool found = false;
   for (auto it = rows_.lower_bound(rect.top); !found && it != rows_.end() && it->first <= rect.bottom; ++it) {

@@ -16,6 +16,8 @@ namespace tw::platform::excel {
 
 class CellStore {
  public:
+  using Row = std::vector<automation::Variant>;  // index 0 is column 1
+
   // The cell's value; Empty when nothing is stored there.
   const automation::Variant& Get(int32_t row, int32_t column) const;
   // Stores a value as it is (see StoredValue); Empty clears the cell.
@@ -24,6 +26,11 @@ class CellStore {
   template <class ValueOf>
   void Write(const CellRect& rect, ValueOf&& value_of);
   void Clear(const CellRect& rect);
+  // True when row `row` holds any value.
+  bool HasRow(int32_t row) const { return rows_.count(row) != 0; }
+  // Makes `cells` (values as StoredValue gives them, column 1 first) the
+  // row `row`, which must hold no value yet; taken without a copy.
+  void AdoptRow(int32_t row, Row cells);
 
   // The block's values, rows by columns, lower bounds 1.
   automation::SafeArray Read(const CellRect& rect) const;
@@ -48,7 +55,6 @@ class CellStore {
   size_t stored_rows() const { return rows_.size(); }
 
  private:
-  using Row = std::vector<automation::Variant>;  // index 0 is column 1
   static void Trim(Row& row);
   void EraseIfEmpty(std::map<int32_t, Row>::iterator it);
 

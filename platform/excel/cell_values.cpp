@@ -65,6 +65,22 @@ Variant StoredValue(const Variant& written) {
   }
 }
 
+void MakeStored(Variant& value) {
+  switch (value.type()) {
+    case VarType::kInteger:
+    case VarType::kLong:
+    case VarType::kNull:
+    case VarType::kMissing:
+      value = StoredValue(value);
+      break;
+    case VarType::kString:
+      if (value.StringRef().empty()) value = Variant();
+      break;
+    default:
+      break;
+  }
+}
+
 std::string DisplayText(const Variant& value) {
   switch (value.type()) {
     case VarType::kEmpty:

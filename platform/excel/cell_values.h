@@ -16,6 +16,8 @@ namespace tw::platform::excel {
 // keeping it lets the transcript show exactly what was written). Objects and
 // arrays are the caller's matter.
 automation::Variant StoredValue(const automation::Variant& written);
+// Turns `value` into StoredValue(value) in place, without copying text.
+void MakeStored(automation::Variant& value);
 
 // The cell's text in the General format: numbers as Visual Basic prints them,
 // dates in the short date form (with the time when there is one), TRUE/FALSE,

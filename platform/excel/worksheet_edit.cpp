@@ -44,11 +44,20 @@ void ShiftKeys(Keys& keys, int32_t at, int32_t count) {
 }
 
 void CheckCellValues(const automation::SafeArray& array) {
-  for (const Variant& element : array.elements()) {
-    if (element.IsObject() || element.IsArray()) {
-      automation::Raise(automation::vberr::kTypeMismatch, std::string(kExcelSource), "Type mismatch");
+  for (int32_t row = 0; row < array.rows(); ++row) {
+    for (const Variant& element : array.StoredRow(row)) {
+      if (element.IsObject() || element.IsArray()) {
+        automation::Raise(automation::vberr::kTypeMismatch, std::string(kExcelSource), "Type mismatch");
+      }
     }
   }
+}
+
+// An array handed over whole (no one else holds it) whose rows land from
+// column A, one array row per sheet row, covering the range's width.
+bool RowsCanBeTaken(const automation::SafeArray& array, const CellRect& rect) {
+  return rect.left == 1 && array.rows() >= rect.rows() && array.columns() >= rect.columns() &&
+         (array.rows() > 1 || rect.rows() == 1) && (array.columns() > 1 || rect.columns() == 1);
 }
 
 }  // namespace
@@ -72,13 +81,33 @@ void Worksheet::WriteValue(const CellRect& rect, const Variant& value) {
     CheckCellValues(array);
     int32_t rows = array.rows();
     int32_t columns = array.columns();
-    const auto& elements = array.elements();
-    cells_.Write(rect, [&](int32_t r, int32_t c) -> Variant {
-      int32_t ar = rows == 1 ? 0 : r;
-      int32_t ac = columns == 1 ? 0 : c;
-      if (ar >= rows || ac >= columns) return Variant("#N/A");
-      return StoredValue(elements[static_cast<size_t>(ar) * static_cast<size_t>(columns) + static_cast<size_t>(ac)]);
-    });
+    auto write_rows = [&](int32_t first, int32_t last) {
+      cells_.Write({rect.top + first, rect.left, rect.top + last, rect.right}, [&](int32_t r, int32_t c) -> Variant {
+        int32_t ar = rows == 1 ? 0 : first + r;
+        int32_t ac = columns == 1 ? 0 : c;
+        if (ar >= rows || ac >= columns) return Variant("#N/A");
+        const std::vector<Variant>& stored = array.StoredRow(ar);
+        return static_cast<size_t>(ac) < stored.size() ? StoredValue(stored[static_cast<size_t>(ac)]) : Variant();
+      });
+    };
+    automation::SafeArray* handed = value.SoleArray();
+    if (handed && RowsCanBeTaken(*handed, rect)) {
+      // A large report block arrives this way: its rows become the sheet's
+      // rows without a second copy. Rows already holding cells are merged
+      // cell by cell as usual.
+      for (int32_t r = 0; r < rect.rows(); ++r) {
+        if (cells_.HasRow(rect.top + r)) {
+          write_rows(r, r);
+          continue;
+        }
+        std::vector<Variant> taken = handed->TakeRow(r);
+        if (taken.size() > static_cast<size_t>(rect.columns())) taken.resize(static_cast<size_t>(rect.columns()));
+        for (Variant& cell : taken) MakeStored(cell);
+        cells_.AdoptRow(rect.top + r, std::move(taken));
+      }
+    } else {
+      write_rows(0, rect.rows() - 1);
+    }
   } else {
     Variant stored = StoredValue(value);
     if (stored.IsEmpty()) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "automation/unicode.h"
@@ -60,8 +59,13 @@ void WriteCell(lxw_worksheet* sheet, int32_t row, int32_t column, const Variant&
       break;
     }
     case VarType::kString: {
-      std::string text = automation::TruncateUtf16(value.StringRef(), kMaxCellCharacters);
-      worksheet_write_string(sheet, r, c, text.c_str(), nullptr);
+      const std::string& text = value.StringRef();
+      // A UTF-8 text never has more UTF-16 units than bytes.
+      if (text.size() <= kMaxCellCharacters) {
+        worksheet_write_string(sheet, r, c, text.c_str(), nullptr);
+      } else {
+        worksheet_write_string(sheet, r, c, automation::TruncateUtf16(text, kMaxCellCharacters).c_str(), nullptr);
+      }
       break;
     }
     default:
@@ -69,15 +73,12 @@ void WriteCell(lxw_worksheet* sheet, int32_t row, int32_t column, const Variant&
   }
 }
 
+// The writer runs in its constant-memory mode, which keeps one row at a
+// time and takes rows only in increasing order: column settings go first,
+// then each row's options just before its cells, row by row.
 void WriteSheet(lxw_worksheet* target, const Worksheet& sheet, const Formats& formats) {
-  sheet.cells().ForEachIn(CellRect::WholeSheet(), [&](int32_t row, int32_t column, const Variant& value) {
-    WriteCell(target, row, column, value, formats);
-  });
   lxw_row_col_options hidden{};
   hidden.hidden = 1;
-  for (int32_t row : sheet.hidden_rows()) {
-    worksheet_set_row_opt(target, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
-  }
   for (const auto& [column, width] : sheet.column_widths()) {
     if (sheet.IsColumnHidden(column)) continue;
     auto c = static_cast<lxw_col_t>(column - 1);
@@ -87,9 +88,33 @@ void WriteSheet(lxw_worksheet* target, const Worksheet& sheet, const Formats& fo
     auto c = static_cast<lxw_col_t>(column - 1);
     worksheet_set_column_opt(target, c, c, sheet.ColumnWidth(column).value_or(kStandardColumnWidth), nullptr, &hidden);
   }
+  auto next_hidden = sheet.hidden_rows().begin();
+  const auto hidden_end = sheet.hidden_rows().end();
+  auto hide_rows_up_to = [&](int32_t last) {
+    for (; next_hidden != hidden_end && *next_hidden <= last; ++next_hidden) {
+      worksheet_set_row_opt(target, static_cast<lxw_row_t>(*next_hidden - 1), LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
+    }
+  };
+  sheet.cells().ForEachIn(CellRect::WholeSheet(), [&](int32_t row, int32_t column, const Variant& value) {
+    hide_rows_up_to(row);
+    WriteCell(target, row, column, value, formats);
+  });
+  hide_rows_up_to(kMaxRows);
   const CellRect& selected = sheet.selection();
   worksheet_set_selection(target, static_cast<lxw_row_t>(selected.top - 1), static_cast<lxw_col_t>(selected.left - 1),
                           static_cast<lxw_row_t>(selected.bottom - 1), static_cast<lxw_col_t>(selected.right - 1));
+}
+
+// The finished package, read in one piece.
+std::string ReadWholeFile(const std::filesystem::path& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+  }
+  return bytes;
 }
 
 // libxlsxwriter writes to a file name of its own choosing; it gets one in a
@@ -100,7 +125,7 @@ std::string WriteXlsxBytes(const Workbook& workbook, const std::filesystem::path
   const system::PrivateFolderBeside scratch(file, kExcelSource);
   const std::filesystem::path written = scratch.path() / "workbook.xlsx";
   lxw_workbook_options options{};
-  options.constant_memory = LXW_FALSE;
+  options.constant_memory = LXW_TRUE;
   const std::string scratch_folder = scratch.path().string();
   options.tmpdir = const_cast<char*>(scratch_folder.c_str());  // its own temporaries stay private too
   lxw_workbook* book = workbook_new_opt(written.c_str(), &options);
@@ -122,10 +147,7 @@ std::string WriteXlsxBytes(const Workbook& workbook, const std::filesystem::path
   if (error != LXW_NO_ERROR) {
     RaiseExcel("Microsoft Excel cannot access the file '" + name + "': " + lxw_strerror(error));
   }
-  std::ifstream in(written, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
-  return bytes;
+  return ReadWholeFile(written, name);
 }
 
 }  // namespace

@@ -34,21 +34,37 @@ Table::Table(int32_t rows, int32_t columns, int32_t default_behavior, int32_t au
     : rows_(rows), columns_(columns), default_behavior_(default_behavior), auto_fit_behavior_(auto_fit_behavior) {
   CheckCount(rows, kMaxRows, "NumRows");
   CheckCount(columns, kMaxColumns, "NumColumns");
-  cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+  rows_of_.resize(static_cast<size_t>(rows));
 }
 
-size_t Table::Offset(int32_t row, int32_t column) const {
+void Table::CheckCell(int32_t row, int32_t column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
     automation::Raise(worderr::kNoSuchMember, kErrorSource,
                       "The requested member of the collection does not exist: cell (" + std::to_string(row) + ", " +
                           std::to_string(column) + ") of a table of " + std::to_string(rows_) + " rows and " +
                           std::to_string(columns_) + " columns");
   }
-  return static_cast<size_t>(row - 1) * static_cast<size_t>(columns_) + static_cast<size_t>(column - 1);
 }
 
-const std::string& Table::cell(int32_t row, int32_t column) const { return cells_[Offset(row, column)]; }
-std::string& Table::cell(int32_t row, int32_t column) { return cells_[Offset(row, column)]; }
+const std::string& Table::cell(int32_t row, int32_t column) const {
+  static const std::string kEmptyCell;
+  CheckCell(row, column);
+  const std::vector<std::string>& cells = rows_of_[static_cast<size_t>(row - 1)];
+  const auto index = static_cast<size_t>(column - 1);
+  return index < cells.size() ? cells[index] : kEmptyCell;
+}
+
+std::string& Table::cell(int32_t row, int32_t column) {
+  CheckCell(row, column);
+  std::vector<std::string>& cells = rows_of_[static_cast<size_t>(row - 1)];
+  const auto index = static_cast<size_t>(column - 1);
+  if (index >= cells.size()) {
+    if (cells.capacity() == 0) cells.reserve(last_row_length_);
+    cells.resize(index + 1);
+    last_row_length_ = cells.size();
+  }
+  return cells[index];
+}
 
 const MemberTable<Table>& Table::Members() {
   static const MemberTable<Table> table = [] {
@@ -56,7 +72,7 @@ const MemberTable<Table>& Table::Members() {
     t.Method("Cell", {"Row", "Column"}, [](Table& self, const CallArgs& a) {
       const int32_t row = a[0].ToLong();
       const int32_t column = a[1].ToLong();
-      self.Offset(row, column);  // a cell outside the table fails here, as in Word
+      self.CheckCell(row, column);  // a cell outside the table fails here, as in Word
       return Variant(std::make_shared<Cell>(std::static_pointer_cast<Table>(self.shared_from_this()), row, column));
     });
     t.Property("Rows", [](Table& self, const CallArgs&) { return Variant(std::make_shared<TableAxis>("Rows", self.rows_)); });

@@ -1,7 +1,8 @@
 // A Word table and the objects reached through it: Cell(r, c), its Range,
-// and the Rows and Columns collections. Cells live in one row-major vector,
-// so a report of tens of thousands of rows written a cell at a time costs
-// no more per cell than a small one.
+// and the Rows and Columns collections. Each row keeps its cells only up to
+// the last one written, so a large table inserted empty and filled a cell
+// at a time costs what its written cells hold, and no more per cell than a
+// small one.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +38,17 @@ class Table : public automation::Automatable<Table> {
   std::string& cell(int32_t row, int32_t column);
 
  private:
-  size_t Offset(int32_t row, int32_t column) const;
+  void CheckCell(int32_t row, int32_t column) const;
 
   int32_t rows_;
   int32_t columns_;
   int32_t default_behavior_;
   int32_t auto_fit_behavior_;
-  std::vector<std::string> cells_;
+  // By row; a row's cells from column 1 to the last one written.
+  std::vector<std::vector<std::string>> rows_of_;
+  // A row written for the first time reserves as many cells as the row
+  // before it took: the rows of one table are alike.
+  size_t last_row_length_ = 0;
 };
 
 // Table.Cell(row, column).

@@ -26,7 +26,13 @@ void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) 
   CheckFitsSheet(row + 1);
   if (static_cast<size_t>(row) >= rows_.size()) rows_.resize(static_cast<size_t>(row) + 1);
   std::vector<automation::Variant>& cells = rows_[static_cast<size_t>(row)];
-  if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
+  if (static_cast<size_t>(column) >= cells.size()) {
+    // An Empty cell past the row's end is what the row already shows.
+    if (value.IsEmpty()) return;
+    if (cells.capacity() == 0) cells.reserve(last_row_length_);
+    cells.resize(static_cast<size_t>(column) + 1);
+    last_row_length_ = cells.size();
+  }
   cells[static_cast<size_t>(column)] = std::move(value);
 }
 
@@ -39,19 +45,14 @@ void ReportBlock::CheckFitsSheet(int32_t rows_in_use) const {
 
 automation::Variant ReportBlock::TakeArray(int32_t rows_in_use) {
   CheckFitsSheet(rows_in_use);
-  automation::SafeArray array(rows_in_use, columns_, 0, 0);
-  const auto rows = std::min(rows_.size(), static_cast<size_t>(rows_in_use));
-  for (size_t row = 0; row < rows; ++row) {
-    std::vector<automation::Variant>& cells = rows_[row];
-    for (size_t column = 0; column < cells.size(); ++column) {
-      if (cells[column].IsEmpty()) continue;
-      array.at(static_cast<int32_t>(row), static_cast<int32_t>(column)) = std::move(cells[column]);
-    }
-    // Freed as it goes, so the peak stays near one copy of the report.
-    std::vector<automation::Variant>().swap(cells);
+  rows_.resize(static_cast<size_t>(std::max(rows_in_use, 0)));
+  for (std::vector<automation::Variant>& cells : rows_) {
+    while (!cells.empty() && cells.back().IsEmpty()) cells.pop_back();
   }
+  std::vector<std::vector<automation::Variant>> rows = std::move(rows_);
   rows_.clear();
-  return automation::MakeArray(std::move(array));
+  last_row_length_ = 0;
+  return automation::MakeArray(automation::SafeArray::FromRows(std::move(rows), columns_, 0, 0));
 }
 
 void WordTableCells::Write(int32_t row, int32_t column, automation::Variant value) {

@@ -36,7 +36,8 @@ class ReportBlock : public ReportCells {
 
   // Rows 0 to rows_in_use - 1 with all F + 2 columns, lower bounds 0, as
   // the value of one range assignment; raises as Write does when they pass
-  // the worksheet's rows. Leaves the block empty.
+  // the worksheet's rows. The rows move into the array as they are, so the
+  // report is held once. Leaves the block empty.
   automation::Variant TakeArray(int32_t rows_in_use);
 
  private:
@@ -46,8 +47,13 @@ class ReportBlock : public ReportCells {
   int32_t row_bound_;
   int32_t columns_;
   int32_t sheet_rows_;
-  // By row index; a row holds its cells from column 0 to its last written.
+  // By row index; a row holds its cells from column 0 to its last written
+  // value that is not Empty.
   std::vector<std::vector<automation::Variant>> rows_;
+  // The length of the row written last: a new row reserves as much at once,
+  // so the rows of a report, alike in length, take what they hold and not
+  // a doubling's slack.
+  size_t last_row_length_ = 0;
 };
 
 // The Word report's table: each cell is emptied, then its text added.

@@ -64,7 +64,10 @@ class MemberTable {
               "Property " + std::string(type_name) + "." + member.name + " cannot be assigned");
       }
       if (slots.empty() || !slots.back().name.empty()) Raise(vberr::kWrongArgumentCount, std::string(type_name));
-      new_value = slots.back().get();
+      // A value passed by value belongs to the call: it moves, so a large
+      // array handed over is not shared with the spent argument list.
+      Arguments::Slot& assigned = slots.back();
+      new_value = assigned.reference ? *assigned.reference : std::move(assigned.value);
       positional_end = slots.size() - 1;
     }
     // Members take a handful of parameters; more go to the heap.

@@ -1,6 +1,7 @@
 #include "automation/variant.h"
 
 #include <cmath>
+#include <limits>
 
 #include "automation/error.h"
 #include "automation/vb_conversions.h"
@@ -78,6 +79,14 @@ const SafeArray& Variant::ArrayValue() const {
   return *std::get<ArrayRef>(value_);
 }
 
+SafeArray* Variant::SoleArray() const {
+  if (!IsArray()) return nullptr;
+  const ArrayRef& array = std::get<ArrayRef>(value_);
+  // MakeArray makes the array itself non-const; the handle only promises
+  // that sharers see no change, and there is no sharer.
+  return array && array.use_count() == 1 ? const_cast<SafeArray*>(array.get()) : nullptr;
+}
+
 std::string Variant::ToString() const {
   switch (type()) {
     case VarType::kEmpty: return {};
@@ -150,10 +159,26 @@ const ObjectRef& Variant::ToObject() const {
 
 bool Variant::operator==(const Variant& other) const { return value_ == other.value_; }
 
+namespace {
+const Variant kEmptyElement;
+}
+
 SafeArray::SafeArray(int32_t rows, int32_t columns, int32_t lower_row, int32_t lower_column)
     : rows_(rows), columns_(columns), lower_row_(lower_row), lower_column_(lower_column) {
   if (rows < 0 || columns < 0) Raise(vberr::kSubscriptOutOfRange, "SafeArray");
-  elements_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+  rows_of_.resize(static_cast<size_t>(rows));
+}
+
+SafeArray SafeArray::FromRows(std::vector<std::vector<Variant>> rows, int32_t columns, int32_t lower_row,
+                              int32_t lower_column) {
+  if (rows.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) Raise(vberr::kSubscriptOutOfRange, "SafeArray");
+  SafeArray array(0, columns, lower_row, lower_column);
+  for (const auto& row : rows) {
+    if (row.size() > static_cast<size_t>(columns)) Raise(vberr::kSubscriptOutOfRange, "SafeArray");
+  }
+  array.rows_ = static_cast<int32_t>(rows.size());
+  array.rows_of_ = std::move(rows);
+  return array;
 }
 
 SafeArray SafeArray::Vector(int32_t count, int32_t lower) {
@@ -162,16 +187,27 @@ SafeArray SafeArray::Vector(int32_t count, int32_t lower) {
   return array;
 }
 
-size_t SafeArray::Offset(int32_t row, int32_t column) const {
+std::pair<size_t, size_t> SafeArray::Index(int32_t row, int32_t column) const {
   int64_t r = int64_t{row} - lower_row_;
   int64_t c = int64_t{column} - lower_column_;
   if (r < 0 || r >= rows_ || c < 0 || c >= columns_) Raise(vberr::kSubscriptOutOfRange, "SafeArray");
-  return static_cast<size_t>(r * columns_ + c);
+  return {static_cast<size_t>(r), static_cast<size_t>(c)};
 }
 
-Variant& SafeArray::at(int32_t row, int32_t column) { return elements_[Offset(row, column)]; }
-const Variant& SafeArray::at(int32_t row, int32_t column) const { return elements_[Offset(row, column)]; }
-Variant& SafeArray::at(int32_t index) { return elements_[Offset(lower_row_, index)]; }
-const Variant& SafeArray::at(int32_t index) const { return elements_[Offset(lower_row_, index)]; }
+Variant& SafeArray::at(int32_t row, int32_t column) {
+  const auto [r, c] = Index(row, column);
+  std::vector<Variant>& stored = rows_of_[r];
+  if (c >= stored.size()) stored.resize(c + 1);
+  return stored[c];
+}
+
+const Variant& SafeArray::at(int32_t row, int32_t column) const {
+  const auto [r, c] = Index(row, column);
+  const std::vector<Variant>& stored = rows_of_[r];
+  return c < stored.size() ? stored[c] : kEmptyElement;
+}
+
+Variant& SafeArray::at(int32_t index) { return at(lower_row_, index); }
+const Variant& SafeArray::at(int32_t index) const { return at(lower_row_, index); }
 
 }  // namespace tw::automation

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,6 +66,11 @@ class Variant {
   const std::string& StringRef() const;
   const ObjectRef& ObjectValue() const;  // Nothing is allowed
   const SafeArray& ArrayValue() const;
+  // The array, for a callee that may take its elements instead of copying
+  // them, when this Variant holds the only reference to it: no one else can
+  // see it change. Null when shared or not an array. (Arrays are made with
+  // MakeArray.)
+  SafeArray* SoleArray() const;
 
   // Visual Basic's conversions (CStr, CInt, CLng, CDbl, CBool, CDate). Null
   // raises 94, text that is no number 13, a value out of range 6. Empty
@@ -91,11 +97,18 @@ class Variant {
 };
 
 // A one- or two-dimensional array with lower bounds, as Excel's Value of a
-// block of cells and Visual Basic's arrays are.
+// block of cells and Visual Basic's arrays are. Each row keeps its elements
+// only up to the last one assigned; the rest of the row reads as Empty, so
+// a wide block with short rows costs what its rows hold.
 class SafeArray {
  public:
   // A two-dimensional array, rows by columns.
   SafeArray(int32_t rows, int32_t columns, int32_t lower_row = 1, int32_t lower_column = 1);
+  // A two-dimensional array of `rows.size()` rows and `columns` columns
+  // holding `rows`, taken without copying; raises 9 when a row is longer
+  // than `columns`.
+  static SafeArray FromRows(std::vector<std::vector<Variant>> rows, int32_t columns, int32_t lower_row = 1,
+                            int32_t lower_column = 1);
   // A one-dimensional array.
   static SafeArray Vector(int32_t count, int32_t lower = 0);
 
@@ -109,16 +122,20 @@ class SafeArray {
   const Variant& at(int32_t row, int32_t column) const;
   Variant& at(int32_t index);  // one-dimensional
   const Variant& at(int32_t index) const;
-  // Row-major elements.
-  const std::vector<Variant>& elements() const { return elements_; }
+  // The stored elements of the row `offset` rows below the lower bound,
+  // from the lower column on; elements past its end are Empty.
+  const std::vector<Variant>& StoredRow(int32_t offset) const { return rows_of_[static_cast<size_t>(offset)]; }
+  // Hands the row's stored elements over, leaving the row Empty.
+  std::vector<Variant> TakeRow(int32_t offset) { return std::move(rows_of_[static_cast<size_t>(offset)]); }
 
  private:
-  size_t Offset(int32_t row, int32_t column) const;
+  // Zero-based row and column of the subscripts; raises 9 outside the bounds.
+  std::pair<size_t, size_t> Index(int32_t row, int32_t column) const;
   int dimensions_ = 2;
   int32_t rows_, columns_, lower_row_, lower_column_;
-  std::vector<Variant> elements_;
+  std::vector<std::vector<Variant>> rows_of_;
 };
 
-inline Variant MakeArray(SafeArray array) { return Variant(std::make_shared<const SafeArray>(std::move(array))); }
+inline Variant MakeArray(SafeArray array) { return Variant(ArrayRef(std::make_shared<SafeArray>(std::move(array)))); }
 
 }  // namespace tw::automation

@@ -15,7 +15,8 @@ std::optional<std::vector<std::string>> DataSourceEnumerator::ListDataSources() 
   if (!Call("ListDataSources", arguments).ToBoolean()) return std::nullopt;
   std::vector<std::string> result;
   if (!names.IsArray()) return result;
-  for (const Variant& name : names.ArrayValue().elements()) result.push_back(name.ToString());
+  const automation::SafeArray& array = names.ArrayValue();
+  for (int32_t i = 0; i < array.columns(); ++i) result.push_back(array.at(array.lower_column() + i).ToString());
   return result;
 }
 

@@ -10,7 +10,7 @@ constexpr int32_t kLocaleUsEnglish = 1033;
 }
 
 Variant ExcelRange::Value() const { return Get("Value"); }
-void ExcelRange::SetValue(const Variant& value) const { Set("Value", value); }
+void ExcelRange::SetValue(Variant value) const { Set("Value", std::move(value)); }
 ExcelRange ExcelRange::Resize(int32_t rows, int32_t columns) const {
   return ExcelRange(GetObject("Resize", {rows, columns}));
 }

@@ -25,7 +25,8 @@ class ExcelRange : public OutsideObject {
  public:
   using OutsideObject::OutsideObject;
   Variant Value() const;
-  void SetValue(const Variant& value) const;
+  // Takes the value, so a block handed over is not kept alive here.
+  void SetValue(Variant value) const;
   ExcelRange Resize(int32_t rows, int32_t columns) const;
   void Select() const;
   ExcelRange Cells() const;

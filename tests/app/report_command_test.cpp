@@ -47,6 +47,18 @@ TEST_F(ReportCommandTest, AllDatesAnswersTheDialogAndSavesTheSheetAsAWorkbook) {
   EXPECT_EQ(ReadBytes(saved).substr(0, 2), "PK") << "an .xlsx file is a zip archive";
 }
 
+// init --demo --records N makes a database of that size for trying the
+// reports; every one of its N sales is reported for every contact.
+TEST_F(ReportCommandTest, RecordsMakesADemoDatabaseOfThatManySales) {
+  ASSERT_EQ(Run("init --demo --records 25 --force --home " + Home()).exit_code, 0);
+  const nlohmann::json transcript = Call("GetSalesdata --text link --all-dates");
+  const auto written = EventsOf(transcript, "cells_written");
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back()["rows"], 27) << "the report block: an empty row, the header and 25 sales";
+  EXPECT_EQ(Run("init --records 25 --home " + Home()).exit_code, 2) << "--records needs --demo";
+  EXPECT_EQ(Run("init --demo --records 0 --force --home " + Home()).exit_code, 2);
+}
+
 TEST_F(ReportCommandTest, FromAndToLimitTheWordTableSavedAsHtml) {
   const auto output = scratch_.path() / "report.html";
   const nlohmann::json transcript =

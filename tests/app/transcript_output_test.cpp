@@ -29,7 +29,7 @@ TEST(TranscriptOutput, NoSpellingOfAPasswordIsPrintedEitherWay) {
     transcript.Add("pivot_table_created").fields.emplace_back("connection", Variant(text));
     SafeArray cells(1, 2);
     cells.at(cells.lower_row(), cells.lower_column()) = Variant(text);
-    transcript.Add("cells").fields.emplace_back("values", Variant(std::make_shared<const SafeArray>(std::move(cells))));
+    transcript.Add("cells").fields.emplace_back("values", automation::MakeArray(std::move(cells)));
     ASSERT_FALSE(tw::testing::ShowsSecret(DumpJson(TranscriptToJson(transcript)))) << text;
     ASSERT_FALSE(tw::testing::ShowsSecret(PrintedForPeople(transcript))) << text;
   }

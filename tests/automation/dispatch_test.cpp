@@ -45,6 +45,40 @@ class Counter : public Automatable<Counter> {
   int32_t value = 0;
 };
 
+// Records whether an assigned array arrived as the only reference to it.
+class ArraySink : public Automatable<ArraySink> {
+ public:
+  std::string_view TypeName() const override { return "ArraySink"; }
+  static const MemberTable<ArraySink>& Members() {
+    static const MemberTable<ArraySink> table = [] {
+      MemberTable<ArraySink> t;
+      t.Property(
+          "Block", [](ArraySink&, const CallArgs&) { return Variant(); },
+          [](ArraySink& s, const CallArgs&, const Variant& v) { s.handed_over = v.SoleArray() != nullptr; });
+      return t;
+    }();
+    return table;
+  }
+  bool handed_over = false;
+};
+
+TEST(Dispatch, AValuePutByValueIsHandedOverAndASharedOneIsNot) {
+  auto sink = std::make_shared<ArraySink>();
+  Put(sink, "Block", MakeArray(SafeArray(2, 2)));
+  EXPECT_TRUE(sink->handed_over) << "the callee may take the array's elements instead of copying them";
+
+  const Variant kept = MakeArray(SafeArray(2, 2));
+  Put(sink, "Block", kept);
+  EXPECT_FALSE(sink->handed_over) << "the caller still holds it";
+
+  Variant variable = MakeArray(SafeArray(2, 2));
+  Arguments by_reference;
+  by_reference.Ref(variable);
+  sink->Invoke("Block", CallKind::kPut, by_reference);
+  EXPECT_FALSE(sink->handed_over) << "a by-reference value stays the caller's";
+  EXPECT_TRUE(variable.IsArray());
+}
+
 TEST(Dispatch, MemberNamesIgnoreCase) {
   ObjectRef counter = std::make_shared<Counter>();
   Put(counter, "VALUE", Variant(7));

@@ -1,6 +1,8 @@
 // Visual Basic's conversions as the Variant applies them to each type.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "automation/error.h"
 #include "automation/variant.h"
 
@@ -62,7 +64,8 @@ TEST(Variant, ArraysKeepTheirBoundsAndRejectOutsideSubscripts) {
   SafeArray block(2, 3);
   block.at(1, 1) = Variant("a");
   block.at(2, 3) = Variant(5);
-  EXPECT_EQ(block.elements()[5], Variant(5));
+  EXPECT_EQ(std::as_const(block).at(2, 3), Variant(5));
+  EXPECT_TRUE(std::as_const(block).at(1, 3).IsEmpty());
   EXPECT_EQ(ErrorOf([&] { block.at(0, 1); }), vberr::kSubscriptOutOfRange);
   EXPECT_EQ(ErrorOf([&] { block.at(3, 1); }), vberr::kSubscriptOutOfRange);
   SafeArray names = SafeArray::Vector(2);
@@ -71,6 +74,38 @@ TEST(Variant, ArraysKeepTheirBoundsAndRejectOutsideSubscripts) {
   EXPECT_EQ(ErrorOf([&] { names.at(2); }), vberr::kSubscriptOutOfRange);
   Variant held = MakeArray(std::move(block));
   EXPECT_EQ(held.ArrayValue().at(1, 1).ToString(), "a");
+}
+
+TEST(Variant, ArraysMadeFromRowsKeepShortRowsShortAndReadThePastAsEmpty) {
+  std::vector<std::vector<Variant>> rows(3);
+  rows[1] = {Variant(), Variant("b")};
+  rows[2] = {Variant(1), Variant(2), Variant(3)};
+  SafeArray block = SafeArray::FromRows(std::move(rows), 4, 0, 0);
+  EXPECT_EQ(block.rows(), 3);
+  EXPECT_EQ(block.columns(), 4);
+  EXPECT_EQ(block.StoredRow(0).size(), 0u);
+  EXPECT_EQ(std::as_const(block).at(1, 1), Variant("b"));
+  EXPECT_TRUE(std::as_const(block).at(1, 3).IsEmpty());
+  EXPECT_EQ(ErrorOf([&] { std::as_const(block).at(1, 4); }), vberr::kSubscriptOutOfRange);
+  block.at(0, 3) = Variant("grown");
+  EXPECT_EQ(block.StoredRow(0).size(), 4u);
+  EXPECT_EQ(block.TakeRow(2).size(), 3u);
+  EXPECT_TRUE(std::as_const(block).at(2, 0).IsEmpty());
+
+  std::vector<std::vector<Variant>> too_long(1, std::vector<Variant>(3));
+  EXPECT_EQ(ErrorOf([&] { SafeArray::FromRows(std::move(too_long), 2); }), vberr::kSubscriptOutOfRange);
+}
+
+TEST(Variant, OnlyTheSoleHolderOfAnArrayMayTakeItApart) {
+  Variant held = MakeArray(SafeArray(1, 1));
+  EXPECT_NE(held.SoleArray(), nullptr);
+  {
+    const Variant sharer = held;
+    EXPECT_EQ(held.SoleArray(), nullptr);
+    EXPECT_EQ(sharer.SoleArray(), nullptr);
+  }
+  EXPECT_NE(held.SoleArray(), nullptr);
+  EXPECT_EQ(Variant("text").SoleArray(), nullptr);
 }
 
 }  // namespace

@@ -54,6 +54,62 @@ TEST_F(RangeValueTest, ReportBlockLandsFromTheArraysLowerBounds) {
   EXPECT_TRUE(Sheet()->CellValue(4, 4).IsEmpty()) << "array elements outside the range are not written";
 }
 
+// A block handed over (nobody else holds the array) becomes the sheet's
+// rows without a copy; the sheet must end up exactly as when the caller
+// keeps the array and its cells are copied, in every shape of assignment.
+TEST_F(RangeValueTest, ABlockHandedOverLandsAsOneTheCallerKeeps) {
+  auto make_block = [] {
+    SafeArray block(4, 5, 0, 0);
+    block.at(1, 0) = Variant(int32_t{3});
+    block.at(1, 1) = Variant::Null();
+    block.at(1, 2) = Variant("");
+    block.at(1, 3) = Variant("text");
+    block.at(1, 4) = Variant();  // a trailing Empty, stored
+    block.at(2, 0) = Variant(int16_t{5});
+    block.at(2, 1) = Variant(2.5);
+    block.at(2, 2) = Variant::Date(46000);
+    block.at(3, 4) = Variant("past a narrow range");
+    return block;
+  };
+  struct Case {
+    const char* name;
+    const char* address;
+    std::vector<std::pair<const char*, Variant>> before;  // cells already on the sheet
+  };
+  const Case cases[] = {
+      {"an empty sheet from A1", "A1:E4", {}},
+      {"rows holding cells beside and inside the range", "A1:C4",
+       {{"F2", Variant("beside")}, {"B3", Variant("inside")}, {"A4", Variant(1.0)}}},
+      {"a range narrower and shorter than the array", "A1:C2", {{"D3", Variant("below")}}},
+      {"a range from column B", "B2:F5", {{"A3", Variant("left of it")}}},
+      {"one cell", "A1", {}},
+  };
+  for (const Case& c : cases) {
+    SafeArray results[2]{SafeArray(0, 0), SafeArray(0, 0)};
+    std::optional<platform::excel::CellRect> used[2];
+    for (int handed = 0; handed < 2; ++handed) {
+      Put(RangeOf("A1:H8"), "Value", Variant());
+      for (const auto& [address, value] : c.before) Put(RangeOf(address), "Value", value);
+      if (handed) {
+        Put(RangeOf(c.address), "Value", MakeArray(make_block()));
+      } else {
+        const Variant kept = MakeArray(make_block());
+        Put(RangeOf(c.address), "Value", kept);
+        EXPECT_EQ(kept.ArrayValue().at(1, 0), Variant(int32_t{3})) << c.name << ": the caller's array changed";
+      }
+      results[handed] = Call(RangeOf("A1:H8"), "Value").ArrayValue();
+      used[handed] = Sheet()->UsedRange();
+    }
+    for (int32_t r = 1; r <= 8; ++r) {
+      for (int32_t column = 1; column <= 8; ++column) {
+        EXPECT_EQ(results[1].at(r, column), results[0].at(r, column))
+            << c.name << ": row " << r << ", column " << column;
+      }
+    }
+    EXPECT_EQ(used[1], used[0]) << c.name;
+  }
+}
+
 TEST_F(RangeValueTest, ScalarFillsEveryCellAndEmptyClears) {
   auto range = RangeOf("B2:C4");
   Put(range, "Value", Variant("z"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/excel/excel_fixture.h"
+#include "support/zip_package.h"
 
 namespace tw::testing {
 namespace {
@@ -31,6 +32,52 @@ TEST_F(XlsxTest, SaveAsWritesAZipPackageWithEverySheet) {
   for (const char* part : {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
                            "xl/worksheets/sheet3.xml", "xl/styles.xml"}) {
     EXPECT_NE(bytes.find(part), std::string::npos) << part;
+  }
+}
+
+// The sheet's XML from <sheetData> on, with each row's cells.
+std::string SheetData(const std::filesystem::path& file, int sheet) {
+  const std::string xml = ReadZipPart(ReadBytes(file), "xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
+  return xml.substr(xml.find("<sheetData"));
+}
+
+// The writer takes rows in increasing order only, so a sheet filled out of
+// order, with hidden rows between, after and without cells, and columns
+// sized after the cells were written, must still come out whole.
+TEST_F(XlsxTest, CellsWrittenInAnyOrderAndRowsHiddenAfterwardsAreAllSaved) {
+  auto book = AddWorkbook();
+  auto sheet = Sheet();
+  sheet->SetCellValue(9, 3, Variant("last"));
+  sheet->SetCellValue(1, 2, Variant("first"));
+  sheet->SetCellValue(4, 1, Variant(int32_t{42}));
+  sheet->SetCellValue(1, 1, Variant(true));
+  sheet->SetCellValue(4, 3, Variant::Date(46000));
+  for (const char* rows : {"4:4", "2:2", "12:13"}) {
+    automation::Put(CallObject(ActiveSheet(), "Rows", {rows}), "Hidden", Variant(true));
+  }
+  automation::Put(CallObject(ActiveSheet(), "Columns", {"B:B"}), "Hidden", Variant(true));
+  Call(CallObject(CallObject(ActiveSheet(), "Columns", {"C:C"}), "EntireColumn"), "AutoFit");
+  Call(RangeOf("C9"), "Select");
+  auto file = folder.path() / "order.xlsx";
+  Call(book, "SaveAs", {Variant(file.string())});
+
+  const std::string xml = ReadZipPart(ReadBytes(file), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find(R"(<col min="2" max="2" width="0" hidden="1" customWidth="1"/>)"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(<col min="3" max="3" width="10.42578125" customWidth="1"/>)"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(<selection activeCell="C9" sqref="C9"/>)"), std::string::npos) << xml;
+  const std::string data = SheetData(file, 1);
+  const char* expected[] = {
+      R"(<row r="1"><c r="A1" t="b"><v>1</v></c><c r="B1" t="inlineStr"><is><t>first</t></is></c></row>)",
+      R"(<row r="2" hidden="1"/>)",
+      R"(<row r="4" hidden="1"><c r="A4"><v>42</v></c><c r="C4" s="1"><v>46000</v></c></row>)",
+      R"(<row r="9"><c r="C9" t="inlineStr"><is><t>last</t></is></c></row>)",
+      R"(<row r="12" hidden="1"/><row r="13" hidden="1"/>)",
+  };
+  size_t at = 0;
+  for (const char* part : expected) {
+    const size_t found = data.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << "\nin " << data;
+    at = found;
   }
 }
 
