@@ -12,6 +12,7 @@
 #include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
+#include "command_hints.h"
 #include "commands.h"
 #include "component_loader.h"
 #include "exit_status.h"
@@ -19,12 +20,6 @@
 #include "progress_line.h"
 
 namespace tw::app {
-
-std::filesystem::path ResolveHome(const GlobalOptions& global) {
-  if (!global.home.empty()) return std::filesystem::absolute(global.home);
-  if (const char* env = std::getenv("TAGWRIGHT_HOME"); env && *env) return std::filesystem::absolute(env);
-  return ComponentLoader::DefaultLibrary().parent_path();
-}
 
 namespace {
 
@@ -220,13 +215,14 @@ int main(int argc, char** argv) {
     };
     return FinishRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
-    return ReportError(global.json, ErrorMessage(error), &error);
+    // Advice in messages names the --home of this run, so it can be followed as it is.
+    return ReportError(global.json, WithHomeInHints(ErrorMessage(error), global), &error);
   } catch (const std::bad_alloc&) {
     return ReportError(global.json,
                        "out of memory: the work needs more memory than this machine gives the command. Hand it a "
                        "smaller input (for recognize, split the text into pieces).");
   } catch (const std::exception& error) {
-    return ReportError(global.json, error.what());
+    return ReportError(global.json, WithHomeInHints(error.what(), global));
   } catch (...) {
     return ReportError(global.json, "stopped by an unexpected internal error; nothing more is known about it.");
   }
