@@ -12,6 +12,7 @@
 #include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
+#include "command_help.h"
 #include "command_hints.h"
 #include "commands.h"
 #include "component_loader.h"
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
   app.footer(kExitStatusFooter);
   app.require_subcommand(1);
   GlobalOptions global;
-  app.add_option("--home", global.home, "Run the component as if installed in DIR (its lists are DIR/Lists)")
+  app.add_option("--home", global.home,
+                 "Run the component as if installed in DIR (its lists are DIR/Lists); without it, $TAGWRIGHT_HOME, "
+                 "else $XDG_DATA_HOME/tagwright, else ~/.local/share/tagwright")
       ->type_name("DIR");
   app.add_flag("--json", global.json, "Machine-readable output");
   app.add_option("--answers", global.answers,
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
   promote_command->fallthrough();
   set_database_command->fallthrough();
+  FinishHelp(app, TAGWRIGHT_VERSION);
 
   try {
     app.parse(argc, argv);
