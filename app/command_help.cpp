@@ -19,10 +19,9 @@ const std::map<std::string, std::string>& Examples() {
       {"lists set-database", "tagwright --home ~/tw lists set-database ~/tw/Database/Demo.dbf"},
       {"recognize", "tagwright --home ~/tw recognize \"Acme Ltd asked for a quote\""},
       {"menu", "tagwright --home ~/tw menu --json"},
-      {"invoke", "tagwright --home ~/tw invoke 1 --app word --text Acme --document ~/tw/Documents/Quote.doc"},
+      {"invoke", "tagwright --home ~/tw invoke 1 --app word --text Acme --document ~/tw/Quote.doc"},
       {"call", "tagwright --home ~/tw call GetSalesdata --text Acme --all-dates"},
-      {"import", "tagwright --home ~/tw import --database ~/tw/Database/Mine.dbf --contacts contacts.csv"},
-      {"session", "printf 'menu\\nrecognize acme\\n' | tagwright --home ~/tw session"},
+      {"import", "tagwright --home ~/tw import --database ~/tw/Database/Mine.dbf --contacts ~/tw/contacts.csv"},
   };
   return examples;
 }
