@@ -13,7 +13,7 @@
 namespace tw::app {
 
 struct GlobalOptions {
-  std::filesystem::path home;  // empty: the folder of the component's file
+  std::filesystem::path home;  // empty: $TAGWRIGHT_HOME, else DefaultHome()
   bool json = false;
   std::optional<std::filesystem::path> answers;  // --answers FILE
   bool open_urls = false;  // --open-urls: navigations open in the desktop's browser
@@ -79,8 +79,12 @@ struct ImportOptions {
 // imported. Throws, leaving no file, when a file cannot be read or matched.
 int RunImport(const GlobalOptions& global, const ImportOptions& options);
 
-// The home the commands work on: --home, else $TAGWRIGHT_HOME, else the
-// folder of the component's file.
+// The home the commands work on: --home, else $TAGWRIGHT_HOME, else
+// DefaultHome(). Throws std::runtime_error when there is none.
 std::filesystem::path ResolveHome(const GlobalOptions& global);
+// The home of a user who names none: $XDG_DATA_HOME/tagwright, else
+// ~/.local/share/tagwright. Throws std::runtime_error, saying to give
+// --home, when neither variable is set.
+std::filesystem::path DefaultHome();
 
 }  // namespace tw::app

@@ -11,6 +11,7 @@
 
 #include "automation/regular_file.h"
 #include "automation/text_file.h"
+#include "command_hints.h"
 #include "commands.h"
 #include "csv_import.h"
 #include "platform/act/act_schema.h"
@@ -263,8 +264,9 @@ int RunImport(const GlobalOptions& global, const ImportOptions& options) {
     act::CreateDatabase(building, options.multi_user, [&](act::Connection& connection) { importer.Load(connection); });
   });
   const std::vector<std::string> next = {
-      "tagwright lists set-database " + database.string(),
-      "tagwright invoke 2 --app word --text <any account> (Generate Tags From ACT!), then tagwright lists promote"};
+      CommandHint(global, "lists set-database " + ShellWord(database.string())),
+      CommandHint(global, "invoke 2 --app word --text any") + " (Generate Tags From ACT!), then " +
+          CommandHint(global, "lists promote")};
   if (global.json) {
     PrintJson(database, sources, importer.refusals(), next);
   } else {

@@ -6,6 +6,7 @@
 #include "automation/apartment.h"
 #include "automation/dispatch.h"
 #include "automation/registry.h"
+#include "command_hints.h"
 #include "commands.h"
 #include "host_session.h"
 #include "json_output.h"
@@ -49,14 +50,14 @@ class InitReport {
   }
   void Written(const std::filesystem::path& path) { Add(path, "written"); }
 
-  // The end of the report; `sample_text` is a text to try on the lists.
-  void Finish(const std::filesystem::path& home, const char* sample_text) {
+  // The end of the report; `try_command` is a command line to try the lists.
+  void Finish(const std::filesystem::path& home, const std::string& try_command) {
     if (json_) {
       PrintJsonDocument({{"home", home.string()}, {"files", files_}});
       return;
     }
     std::cout << "Home ready: " << home.string() << "\n"
-              << "Try: tagwright --home " << home.string() << " recognize \"" << sample_text << "\"\n";
+              << "Try: " << try_command << "\n";
   }
 
  private:
@@ -139,7 +140,8 @@ int RunInit(const GlobalOptions& global, const InitOptions& options) {
   }
   // The sample text names accounts of the list just written: the demo's
   // companies differ from the sample list's.
-  report.Finish(home, options.demo ? "Acme Ltd wrote to Smith's Hardware" : "Acme Ltd ordered from Northwind");
+  const char* sample_text = options.demo ? "Acme Ltd wrote to Smith's Hardware" : "Acme Ltd ordered from Northwind";
+  report.Finish(home, CommandHint(global, std::string("recognize \"") + sample_text + "\""));
   return 0;
 }
 

@@ -12,6 +12,8 @@
 #include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
+#include "command_help.h"
+#include "command_hints.h"
 #include "commands.h"
 #include "component_loader.h"
 #include "exit_status.h"
@@ -19,12 +21,6 @@
 #include "progress_line.h"
 
 namespace tw::app {
-
-std::filesystem::path ResolveHome(const GlobalOptions& global) {
-  if (!global.home.empty()) return std::filesystem::absolute(global.home);
-  if (const char* env = std::getenv("TAGWRIGHT_HOME"); env && *env) return std::filesystem::absolute(env);
-  return ComponentLoader::DefaultLibrary().parent_path();
-}
 
 namespace {
 
@@ -108,7 +104,9 @@ int main(int argc, char** argv) {
   app.footer(kExitStatusFooter);
   app.require_subcommand(1);
   GlobalOptions global;
-  app.add_option("--home", global.home, "Run the component as if installed in DIR (its lists are DIR/Lists)")
+  app.add_option("--home", global.home,
+                 "Run the component as if installed in DIR (its lists are DIR/Lists); without it, $TAGWRIGHT_HOME, "
+                 "else $XDG_DATA_HOME/tagwright, else ~/.local/share/tagwright")
       ->type_name("DIR");
   app.add_flag("--json", global.json, "Machine-readable output");
   app.add_option("--answers", global.answers,
@@ -203,6 +201,7 @@ int main(int argc, char** argv) {
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
   promote_command->fallthrough();
   set_database_command->fallthrough();
+  FinishHelp(app, TAGWRIGHT_VERSION);
 
   try {
     app.parse(argc, argv);
@@ -227,13 +226,14 @@ int main(int argc, char** argv) {
     };
     return FinishRun(run_chosen_command());
   } catch (const tw::automation::AutomationError& error) {
-    return ReportError(global.json, ErrorMessage(error), &error);
+    // Advice in messages names the --home of this run, so it can be followed as it is.
+    return ReportError(global.json, WithHomeInHints(ErrorMessage(error), global), &error);
   } catch (const std::bad_alloc&) {
     return ReportError(global.json,
                        "out of memory: the work needs more memory than this machine gives the command. Hand it a "
                        "smaller input (for recognize, split the text into pieces).");
   } catch (const std::exception& error) {
-    return ReportError(global.json, error.what());
+    return ReportError(global.json, WithHomeInHints(error.what(), global));
   } catch (...) {
     return ReportError(global.json, "stopped by an unexpected internal error; nothing more is known about it.");
   }

@@ -2,6 +2,9 @@
 # The demo: makes (or reuses) a demo home and plays the component's day.
 # Dialogs and message boxes are answered from tools/demo-answers.json, so it
 # runs without a terminal; with --interactive a person answers them.
+# Every run starts from fresh demo databases, so the note and the sales the
+# day adds are there once however often it is played; the home's other files
+# (lists, documents, journal entries, reports) stay.
 set -euo pipefail
 tagwright=$1
 shift || true
@@ -17,7 +20,11 @@ tw() {
 }
 step() { printf '\n== %s\n' "$*"; }
 
-step "A demo home in $home, with the demo ACT! databases"
+step "A demo home in $home, with fresh demo ACT! databases"
+for database in Demo DemoMultiUser; do
+  rm -f "$home/Database/$database.dbf" "$home/Database/$database.dbf-journal" "$home/Database/$database.dbf-wal" \
+        "$home/Database/$database.dbf-shm"
+done
 tw init --demo
 mkdir -p "$home/Documents"
 
@@ -57,16 +64,17 @@ step "\"Lookup ACT!\": ACT! shows the contacts of Acme Ltd"
 tw invoke 9 --app word --text "Acme"
 
 step "\"Contact Details\" (verb 8) for the contact ACT! shows (the tag \"link\"), into a form sheet"
-tw invoke 8 --app excel --text link --workbook "$home/Documents/Contact.xlsx" | grep -E "cells_written|saved" || true
+tw invoke 8 --app excel --text link --workbook "$home/Documents/Contact.xlsx" --force | grep -E "cells_written|saved" || true
 
 step "\"Contact Web Site\" (verb 7): one browser window per Acme contact (recorded, not opened)"
 tw invoke 7 --app excel --text Acme | grep navigation || true
 
+# The demo's workbooks are its own: each run writes them afresh (--force).
 step "A quote sheet: the product pick list (verb 4), then the quote as a note (verb 5) and as sales (verb 6)"
 cp "$root/tools/demo-quote.csv" "$home/Documents/Quote.csv"
-tw invoke 4 --app excel --text any --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/PickList.xlsx" \
+tw invoke 4 --app excel --text any --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/PickList.xlsx" --force \
   | grep -E "rows_inserted|saved" | tail -2 || true
-tw invoke 5 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" \
+tw invoke 5 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" --force \
   | grep -E "act_record_added|message_box" || true
 tw invoke 6 --app excel --text "Alice Walker" --csv "$home/Documents/Quote.csv" --workbook "$home/Documents/Quote.xlsx" --force \
   | grep -E "act_record_added|message_box" || true
@@ -83,7 +91,7 @@ step "A pivot table over an ODBC data source (the demo database through the SQLi
 pivot_home="$home/pivot"
 "$tagwright" --home "$pivot_home" init >/dev/null
 "$tagwright" --home "$pivot_home" lists set-database "Driver=SQLite3;Database=$home/Database/Demo.dbf;"
-"$tagwright" --home "$pivot_home" call InsertPivotTable --app excel --workbook "$home/Documents/Pivot.xlsx" \
+"$tagwright" --home "$pivot_home" call InsertPivotTable --app excel --workbook "$home/Documents/Pivot.xlsx" --force \
   --arg text="Demo sales" \
   --arg "strSql=select c.company, c.contact, s.product, substr(s.sale_date,1,4) as year, s.amount from sales s join contacts c on c.record_id = s.contact_id" \
   --arg strPagefield=year --arg strRowfield1=company --arg strRowfield2=contact --arg strColfield=product \

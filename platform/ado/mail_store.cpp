@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kHowToMakeMailbox =
     "Create it with a Maildir for each mail folder inside (Inbox/cur, Inbox/new, Inbox/tmp), or run "
-    "'tagwright init --demo' for a sample mailbox.";
+    "tagwright init --demo for a sample mailbox.";
 constexpr std::string_view kHowToMakeFolder =
     "A mail folder is a Maildir: a folder with cur, new and tmp inside.";
 

@@ -55,7 +55,7 @@ PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
   if (const std::error_code error = file.Open(path)) {
     if (error == std::errc::no_such_file_or_directory) {
       Raise(vberr::kFileNotFound, kSource,
-            CannotRead(path) + "the file does not exist. Run \"tagwright init\" or copy the list into " +
+            CannotRead(path) + "the file does not exist. Make the lists with tagwright init, or copy them into " +
                 PathText(path.parent_path()) + ".");
     }
     Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + error.message() + ".");

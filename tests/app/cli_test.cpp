@@ -115,7 +115,8 @@ TEST_F(TagwrightCommand, MissingListsFailWithAClearErrorAndNonZeroExit) {
   EXPECT_NE(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("AccountsTagKV.xml"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("tagwright init"), std::string::npos) << result.err;
+  // The advice names the home given, so it can be followed as it is.
+  EXPECT_NE(result.err.find("tagwright --home " + HomePath().string() + " init"), std::string::npos) << result.err;
 }
 
 TEST_F(TagwrightCommand, MenuIsWhatOfficeIsOffered) {

@@ -33,7 +33,11 @@ class TagwrightRunner : public ::testing::Test {
     const std::filesystem::path program = std::filesystem::path(bin ? bin : "bin") / "tagwright";
     const auto out = scratch_.path() / "out.txt", err = scratch_.path() / "err.txt", in = scratch_.path() / "in.txt";
     std::ofstream(in) << input;
-    const std::string command = "env -u TAGWRIGHT_HOME " + ShellQuote(program.string()) + " " + arguments + " <" +
+    // A run that names no home gets one in the scratch folder, never the
+    // user's own; `environment_` may change that.
+    std::string env = "env -u TAGWRIGHT_HOME XDG_DATA_HOME=" + ShellQuote((scratch_.path() / "data").string()) + " ";
+    if (!environment_.empty()) env += "env " + environment_ + " ";
+    const std::string command = env + ShellQuote(program.string()) + " " + arguments + " <" +
                                 ShellQuote(in.string()) + " >" + ShellQuote(out.string()) + " 2>" +
                                 ShellQuote(err.string());
     const int status = std::system(command.c_str());
@@ -48,6 +52,7 @@ class TagwrightRunner : public ::testing::Test {
   }
 
   ScratchFolder scratch_;
+  std::string environment_;  // further arguments of env(1) for each run, e.g. "-u XDG_DATA_HOME HOME=/x"
 };
 
 }  // namespace tw::testing

@@ -68,8 +68,10 @@ TEST_F(ImportCommand, TakesGoodRowsRefusesBadOnesAndTheComponentReadsTheResult) 
         "sales.csv:5: amount: \"ten\" is not a number"}) {
     EXPECT_NE(result.out.find(refusal), std::string::npos) << refusal << "\n" << result.out;
   }
-  EXPECT_NE(result.out.find("tagwright lists set-database " + Database().string()), std::string::npos);
-  EXPECT_NE(result.out.find("tagwright invoke 2"), std::string::npos);
+  // The next steps name the home given, so they work as printed.
+  const std::string home = "tagwright --home " + HomePath().string() + " ";
+  EXPECT_NE(result.out.find(home + "lists set-database " + Database().string()), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(home + "invoke 2"), std::string::npos) << result.out;
 
   const auto fenwick = Lookup("Fenwick, Hale");
   EXPECT_EQ(fenwick["matches"], 1);
