@@ -188,6 +188,12 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   call_command->add_flag("--force", call.force, "Replace a file already at --workbook or --output");
   AddReportOptions(*call_command, call.report);
+  call_command->parse_complete_callback([&call] {
+    if (call.method.empty() && !call.list) {
+      throw CLI::RequiredError("call needs the method's name (tagwright call --list lists them)",
+                               CLI::ExitCodes::RequiredError);
+    }
+  });
   call_command->footer(
       "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "
       "empty texts, a new property bag, oex from --app, dbName from the home's database list.");

@@ -180,7 +180,7 @@ TEST_F(SessionCommand, LinesThatCannotRunInASessionSayWhy) {
       {"session", "session does not run inside a session"},
       {"invoke 10 --text acme", "not one of the component's verbs"},
       {"recognize 'Acme", "single quote (') is not closed"},
-      {"call", "give the name of the method"},
+      {"call", "call needs the method's name"},
   };
   for (const auto& c : cases) {
     const CommandResult result = Run("session --home " + Home(), std::string(c.line) + "\n");
