@@ -6,6 +6,7 @@
 
 #include "automation/error.h"
 #include "automation/smart_tags.h"
+#include "call_output.h"
 #include "host_session.h"
 #include "identity_members.h"
 #include "report_options.h"
@@ -113,7 +114,7 @@ int CallIdentityMember(HostSession& session, const CallOptions& options) {
           ? CallThrough(RecognizerIdentityMembers(), "ISmartTagRecognizer", session.Recognizer(), options)
           : CallThrough(ActionIdentityMembers(), "ISmartTagAction", session.Action(), options);
   session.PrintTranscript({{"result", ToJson(result)}});
-  if (!session.global().json) std::cout << "result: " << DumpJson(ToJson(result)) << "\n";
+  if (!session.global().json) PrintCallOutcome(std::cout, ToJson(result), nlohmann::ordered_json::object());
   return 0;
 }
 
