@@ -220,8 +220,9 @@ int main(int argc, char** argv) {
       "Each line is a recognize, menu, invoke or call command as on the command line, quoted as in a shell; "
       "blank lines and # comments are skipped. Global options (--home, --json, --answers, --open-urls) are given "
       "to session and hold for every line. Example:\n"
-      "  printf 'call GetProductPickList --app excel\\ncall AddSalesdata --app excel\\n' | "
+      "  printf 'call GetSalesdata --text Acme --all-dates\\ncall GetActivitydata --text Acme\\n' | "
       "tagwright session --home DIR\n"
+      "(the date range confirmed for the first report serves the second).\n"
       "Exit status: that of the first line that failed (0 when all succeeded); with --json one JSON object per "
       "line (JSON Lines).");
 
