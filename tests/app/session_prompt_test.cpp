@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +83,16 @@ class SessionPrompt : public TagwrightRunner {
   std::string screen_;
 };
 
+// A machine (or container) may offer no pseudo-terminals at all.
+bool PseudoTerminalsAvailable() {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0) return false;
+  close(terminal);
+  return true;
+}
+
 TEST_F(SessionPrompt, PromptsOnTheTerminalAndRecallsEarlierLines) {
+  if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "this machine offers no pseudo-terminal";
   const auto output = scratch_.path() / "stdout.txt";
   Start(output);
   ASSERT_TRUE(ReadUntil("tagwright> ", 1)) << screen_;
