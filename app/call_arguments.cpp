@@ -61,8 +61,8 @@ Variant CallThrough(const automation::MemberTable<Interface>& table, std::string
                     const automation::ObjectRef& object, const CallOptions& options) {
   const std::vector<std::string>* parameters = table.ParametersOf(options.method);
   if (!parameters) {
-    throw std::runtime_error(std::string(interface_name) + " has no member \"" + options.method + "\"; tagwright call " +
-                             (interface_name == "ISmartTagRecognizer" ? "--recognizer " : "") +
+    throw std::runtime_error(std::string(interface_name) + " has no member \"" + options.method +
+                             "\"; tagwright call " + (interface_name == "ISmartTagRecognizer" ? "--recognizer " : "") +
                              "--list lists the members and their parameters");
   }
   const auto given = GivenArguments(options, *parameters);
@@ -89,8 +89,9 @@ std::map<std::string, Variant> GivenArguments(const CallOptions& options, const 
       throw std::runtime_error("--arg takes NAME=VALUE, not \"" + argument + "\"");
     }
     const std::string name = argument.substr(0, equals);
-    const auto known = std::find_if(parameters.begin(), parameters.end(),
-                                    [&](const std::string& parameter) { return automation::SameName(parameter, name); });
+    const auto known = std::find_if(parameters.begin(), parameters.end(), [&](const std::string& parameter) {
+      return automation::SameName(parameter, name);
+    });
     if (known == parameters.end()) {
       throw std::runtime_error(options.method + " has no parameter \"" + name + "\"" +
                                (parameters.empty() ? "" : "; its parameters are " + JoinNames(parameters)));

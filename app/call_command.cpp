@@ -7,10 +7,10 @@
 #include "automation/registry.h"
 #include "automation/smart_tags.h"
 #include "automation/vb_conversions.h"
+#include "call_arguments.h"
 #include "call_output.h"
 #include "commands.h"
 #include "host_session.h"
-#include "call_arguments.h"
 #include "office_host.h"
 #include "recognition/list_files.h"
 #include "transcript_output.h"
@@ -73,7 +73,9 @@ int RunCall(HostSession& session, const CallOptions& call_options) {
   if (call_options.method.empty()) {
     throw std::runtime_error("give the name of the method to call (tagwright call --list lists them)");
   }
-  if (call_options.recognizer || IsIdentityMember(call_options.method)) return CallIdentityMember(session, call_options);
+  if (call_options.recognizer || IsIdentityMember(call_options.method)) {
+    return CallIdentityMember(session, call_options);
+  }
   const CallOptions options = WithReportDefaults(call_options);
   AnswerDateRangeDialog(options.report);
   const automation::ObjectRef action = session.Action();

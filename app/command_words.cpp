@@ -31,7 +31,8 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
           throw CommandWordsError("a double quote (\") is not closed: end the quoted text with another \"");
         }
         if (line[i] == '"') break;
-        if (line[i] == '\\' && i + 1 < line.size() && std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos) {
+        if (line[i] == '\\' && i + 1 < line.size() &&
+            std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos) {
           ++i;
         }
         word += line[i];

@@ -2,13 +2,12 @@
 // results on standard output, earlier lines back from the history. The
 // terminal is a pseudo-terminal of the test's own.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -104,7 +103,8 @@ TEST_F(SessionPrompt, PromptsOnTheTerminalAndRecallsEarlierLines) {
   ASSERT_TRUE(ReadUntil("tagwright> ", 4)) << screen_;
   Type("\x04");  // Ctrl-D ends the session
   EXPECT_EQ(Wait(), 0) << screen_;
-  EXPECT_EQ(ReadBytes(output), "result: \"Orvello.SmartTagActionMeridel\"\nresult: \"Orvello.SmartTagActionMeridel\"\n");
+  EXPECT_EQ(ReadBytes(output),
+            "result: \"Orvello.SmartTagActionMeridel\"\nresult: \"Orvello.SmartTagActionMeridel\"\n");
   EXPECT_EQ(screen_.find("result:"), std::string::npos) << "results go to standard output only";
 }
 
