@@ -76,7 +76,6 @@ void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) {
   } else {
     app::PrintTranscript(transcript, std::cout);
   }
-  ForgetTranscript();
 }
 
 }  // namespace tw::app

@@ -48,7 +48,8 @@ class HostSession {
 
   // Prints what was shown and changed since the last print: lines for
   // people, or the JSON object with `extra` members (such as "result")
-  // added before "events". The next command's transcript starts empty.
+  // added before "events". The host reads the transcript once more at the
+  // end of the run; a session's next command starts it anew (EndCommand).
   void PrintTranscript(const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
 
   // True once a form named `name` was shown in a transcript printed so far.
