@@ -7,6 +7,7 @@
 #include "automation/registry.h"
 #include "automation/smart_tags.h"
 #include "automation/vb_conversions.h"
+#include "call_arguments.h"
 #include "call_output.h"
 #include "commands.h"
 #include "host_session.h"
@@ -21,21 +22,6 @@ nlohmann::ordered_json ErrorJson(const automation::AutomationError& error);
 namespace {
 
 using automation::Variant;
-
-constexpr const char* kActionProgId = "Orvello.SmartTagActionMeridel";
-
-// NAME=VALUE; a value that reads as a whole number is passed as a Long.
-std::pair<std::string, Variant> ParseArgument(const std::string& argument) {
-  const auto equals = argument.find('=');
-  if (equals == std::string::npos || equals == 0) {
-    throw std::runtime_error("--arg takes NAME=VALUE, not \"" + argument + "\"");
-  }
-  std::string value = argument.substr(equals + 1);
-  if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos && value.size() < 10) {
-    return {argument.substr(0, equals), Variant(static_cast<int32_t>(std::stol(value)))};
-  }
-  return {argument.substr(0, equals), Variant(value)};
-}
 
 // The application passed as oex; the document or workbook it holds is saved
 // again after the call when it has a path.
@@ -77,34 +63,36 @@ std::optional<Variant> DefaultFor(const std::string& parameter, const automation
 }  // namespace
 
 int RunCall(const GlobalOptions& global, const CallOptions& call_options) {
-  const CallOptions options = WithReportDefaults(call_options);
   HostSession session(global);
+  return RunCall(session, call_options);
+}
+
+int RunCall(HostSession& session, const CallOptions& call_options) {
+  const GlobalOptions& global = session.global();
+  if (call_options.list) return PrintMemberList(session, call_options.recognizer);
+  if (call_options.method.empty()) {
+    throw std::runtime_error("give the name of the method to call (tagwright call --list lists them)");
+  }
+  if (call_options.recognizer || IsIdentityMember(call_options.method)) {
+    return CallIdentityMember(session, call_options);
+  }
+  const CallOptions options = WithReportDefaults(call_options);
   AnswerDateRangeDialog(options.report);
-  const automation::ObjectRef action = automation::CreateObject(kActionProgId);
+  const automation::ObjectRef action = session.Action();
   const auto parameters = action->ParameterNames(options.method);
   if (!parameters) {
     throw std::runtime_error("the action class has no method \"" + options.method +
-                             "\"; see tagwright call --help for the list");
+                             "\"; tagwright call --list lists the methods and their parameters");
   }
-  std::map<std::string, Variant> given;
-  for (const std::string& argument : options.arguments) {
-    auto [name, value] = ParseArgument(argument);
-    const auto known = std::find_if(parameters->begin(), parameters->end(), [&wanted = name](const std::string& p) {
-      return automation::SameName(p, wanted);
-    });
-    if (known == parameters->end()) {
-      throw std::runtime_error(options.method + " has no parameter \"" + name + "\"");
-    }
-    given[*known] = value;
-  }
+  const std::map<std::string, Variant> given = GivenArguments(options, *parameters);
   const std::optional<HostDocument> host = StartApplication(options);
   const automation::ObjectRef application = host ? host->application : nullptr;
   // Every argument goes by reference, so what the method assigns shows.
   std::vector<Variant> values;
   std::vector<std::string> names;
   for (const std::string& parameter : *parameters) {
-    if (given.count(parameter)) {
-      values.push_back(given[parameter]);
+    if (auto found = given.find(parameter); found != given.end()) {
+      values.push_back(found->second);
     } else if (auto fallback = DefaultFor(parameter, application, ResolveHome(global))) {
       values.push_back(*fallback);
     } else {

@@ -12,6 +12,8 @@
 
 namespace tw::app {
 
+class HostSession;
+
 struct GlobalOptions {
   std::filesystem::path home;  // empty: $TAGWRIGHT_HOME, else DefaultHome()
   bool json = false;
@@ -32,6 +34,9 @@ struct RecognizeOptions {
   std::optional<std::string> text;  // absent: read standard input
 };
 int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options);
+// The same with the recognizer `recognizer` (a session's, kept across lines).
+int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options,
+                 const automation::ObjectRef& recognizer);
 
 struct InvokeOptions {
   int32_t verb = 0;
@@ -43,10 +48,14 @@ struct InvokeOptions {
   bool force = false;  // replace a file at --document or --workbook that cannot be opened
 };
 int RunInvoke(const GlobalOptions& global, const InvokeOptions& options);
+int RunInvoke(HostSession& session, const InvokeOptions& options);
 
 struct CallOptions {
-  std::string method;
+  std::string method;                  // empty only with `list`
+  std::vector<std::string> values;     // the parameters in order, after the method
   std::vector<std::string> arguments;  // NAME=VALUE
+  bool recognizer = false;             // --recognizer: the recognizer's members, not the action's
+  bool list = false;                   // --list: print the members and their parameters
   std::optional<std::string> app;      // excel, word or outlook: passed as oex
   std::optional<std::filesystem::path> workbook;
   std::optional<std::filesystem::path> csv;
@@ -54,6 +63,7 @@ struct CallOptions {
   ReportOptions report;  // --text, --from, --to, --all-dates, --output
 };
 int RunCall(const GlobalOptions& global, const CallOptions& options);
+int RunCall(HostSession& session, const CallOptions& options);
 
 struct PromoteOptions {
   bool yes = false;  // replace without asking
@@ -66,6 +76,8 @@ int RunListsSetDatabase(const GlobalOptions& global, const std::string& database
 
 // Prints the tag's menu as Office asks for it: caption, verb count, verbs.
 int RunMenu(const GlobalOptions& global);
+// The same with the action object `action` (a session's, kept across lines).
+int RunMenu(const GlobalOptions& global, const automation::ObjectRef& action);
 
 struct ImportOptions {
   std::filesystem::path database;  // the new ACT! database

@@ -4,6 +4,8 @@
 
 #include "answer_file.h"
 #include "automation/apartment.h"
+#include "automation/registry.h"
+#include "automation/scripted_ui.h"
 #include "automation/terminal_io.h"
 #include "automation/terminal_ui.h"
 #include "json_output.h"
@@ -21,34 +23,59 @@ HostSession::HostSession(const GlobalOptions& global) : global_(global) {
   platform::RegisterStandIns(settings);
   platform::excel::SetStatusBarDisplay([](const std::string& text) { StandardErrorProgress().Show(text); });
 
-  automation::Apartment& apartment = automation::Apartment::Current();
   if (global.answers) {
     auto scripted = std::make_shared<automation::ScriptedUserInterface>();
     LoadAnswerFile(*global.answers, *scripted);
-    apartment.SetUserInterface(scripted);
+    user_interface_ = scripted;
     can_ask_ = true;
   } else if (automation::StandardInputIsTerminal()) {
     can_ask_ = true;
     // Drawn on standard error, the terminal's other stream: standard output
     // carries the results and the --json document, often into a file.
-    apartment.SetUserInterface(std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr, true));
+    user_interface_ = std::make_shared<automation::TerminalUserInterface>(std::cin, std::cerr, true);
   } else {
     // Nobody to ask: a question fails with an error that names it.
-    apartment.SetUserInterface(std::make_shared<automation::ScriptedUserInterface>());
+    user_interface_ = std::make_shared<automation::ScriptedUserInterface>();
   }
+  SetUserInterface();
 }
 
-void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) const {
+automation::ObjectRef HostSession::Recognizer() {
+  if (!recognizer_) recognizer_ = automation::CreateObject("Orvello.SmartTagRecognizerMeridel");
+  return recognizer_;
+}
+
+automation::ObjectRef HostSession::Action() {
+  if (!action_) action_ = automation::CreateObject("Orvello.SmartTagActionMeridel");
+  return action_;
+}
+
+void HostSession::SetUserInterface() { automation::Apartment::Current().SetUserInterface(user_interface_); }
+
+void HostSession::EndCommand() {
+  ForgetTranscript();
+  SetUserInterface();
+}
+
+void HostSession::ForgetTranscript() {
+  automation::Transcript& transcript = automation::Apartment::Current().transcript();
+  for (const automation::TranscriptEvent* form : transcript.OfKind("form")) {
+    if (const automation::Variant* name = form->Find("name")) forms_shown_.insert(name->ToString());
+  }
+  transcript.Clear();
+}
+
+void HostSession::PrintTranscript(const nlohmann::ordered_json& extra) {
   StandardErrorProgress().Clear();
-  const automation::Transcript& transcript = automation::Apartment::Current().transcript();
+  automation::Transcript& transcript = automation::Apartment::Current().transcript();
   if (global_.json) {
     nlohmann::ordered_json out = extra;
     MaskConnectionSecretsIn(out);  // results, errors and arguments quote connection strings
     out["events"] = TranscriptToJson(transcript)["events"];
     PrintJsonDocument(out);
-    return;
+  } else {
+    app::PrintTranscript(transcript, std::cout);
   }
-  app::PrintTranscript(transcript, std::cout);
 }
 
 }  // namespace tw::app

@@ -15,8 +15,6 @@ namespace tw::app {
 
 namespace {
 
-constexpr const char* kActionProgId = "Orvello.SmartTagActionMeridel";
-
 HostDocument OpenHost(const InvokeOptions& options) {
   if (options.app == "word") return OpenWordDocument(options.text, options.document, options.force);
   if (options.app == "excel") return OpenExcelWorkbook(options.text, options.workbook, options.csv, options.force);
@@ -52,9 +50,12 @@ nlohmann::ordered_json ErrorJson(const automation::AutomationError& error) { ret
 
 int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
   HostSession session(global);
+  return RunInvoke(session, options);
+}
+
+int RunInvoke(HostSession& session, const InvokeOptions& options) {
   const HostDocument host = OpenHost(options);
-  auto action = automation::QueryInterface<automation::ISmartTagAction>(automation::CreateObject(kActionProgId),
-                                                                        "ISmartTagAction");
+  auto action = automation::QueryInterface<automation::ISmartTagAction>(session.Action(), "ISmartTagAction");
   auto properties = std::make_shared<automation::SmartTagPropertyBag>();
   const std::string xml = "<brisklet xmlns=\"my-company-com\">" + options.text + "</brisklet>";
   try {
@@ -69,7 +70,7 @@ int RunInvoke(const GlobalOptions& global, const InvokeOptions& options) {
   nlohmann::ordered_json extra = nlohmann::ordered_json::object();
   if (!saved.empty()) extra["saved"] = saved;
   session.PrintTranscript(extra);
-  if (!global.json && !saved.empty()) std::cout << "saved: " << saved << "\n";
+  if (!session.global().json && !saved.empty()) std::cout << "saved: " << saved << "\n";
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "exit_status.h"
 #include "json_output.h"
 #include "progress_line.h"
+#include "session_command.h"
 
 namespace tw::app {
 
@@ -172,7 +173,17 @@ int main(int argc, char** argv) {
 
   CallOptions call;
   CLI::App* call_command = app.add_subcommand("call", "Call a public method of the action class by name");
-  call_command->add_option("method", call.method, "The method, e.g. InsertPivotTable or AddOutLookdata")->required();
+  call_command->add_option("method", call.method,
+                           "The method, e.g. InsertPivotTable, AddOutLookdata, or an identity member such as "
+                           "VerbCaptionFromID");
+  call_command->add_option("values", call.values, "The method's parameters in order (more follow by name with --arg)")
+      ->type_name("VALUE");
+  call_command->add_flag("--recognizer", call.recognizer,
+                         "Call an identity member of the recognizer (ProgId, Name, Desc, SmartTagCount, SmartTagName, "
+                         "SmartTagDownloadURL) instead of the action class");
+  call_command->add_flag("--list", call.list,
+                         "List the action class's methods (with --recognizer the recognizer's members) with their "
+                         "parameters");
   call_command->add_option("--arg", call.arguments, "A parameter by name, NAME=VALUE (repeatable)")
       ->type_name("NAME=VALUE");
   call_command->add_option("--app", call.app, "Pass a new excel, word or outlook application as oex");
@@ -182,6 +193,12 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   call_command->add_flag("--force", call.force, "Replace a file already at --workbook or --output");
   AddReportOptions(*call_command, call.report);
+  call_command->parse_complete_callback([&call] {
+    if (call.method.empty() && !call.list) {
+      throw CLI::RequiredError("call needs the method's name (tagwright call --list lists them)",
+                               CLI::ExitCodes::RequiredError);
+    }
+  });
   call_command->footer(
       "Parameters of the common list that are not given get an automation client's defaults: VerbID 0, "
       "empty texts, a new property bag, oex from --app, dbName from the home's database list.");
@@ -196,6 +213,23 @@ int main(int argc, char** argv) {
   }
   import_command->add_flag("--multi-user", import.multi_user, "Users must log on to the new database");
   import_command->add_flag("--force", import.force, "Replace a file already at PATH");
+
+  SessionOptions session;
+  CLI::App* session_command = app.add_subcommand(
+      "session", "Run commands from FILE (or standard input), one per line, on one component that keeps its state");
+  session_command->add_option("file", session.file, "The commands; standard input when absent")->type_name("FILE");
+  session_command->add_flag("--interactive", session.interactive,
+                            "At a terminal: a prompt with line editing and history (Up, Ctrl-R)");
+  session_command->add_flag("--stop-on-error", session.stop_on_error, "End the session at the first line that fails");
+  session_command->footer(
+      "Each line is a recognize, menu, invoke or call command as on the command line, quoted as in a shell; "
+      "blank lines and # comments are skipped. Global options (--home, --json, --answers, --open-urls) are given "
+      "to session and hold for every line. Example:\n"
+      "  printf 'call GetSalesdata --text Acme --all-dates\\ncall GetActivitydata --text Acme\\n' | "
+      "tagwright session --home DIR\n"
+      "(the date range confirmed for the first report serves the second).\n"
+      "Exit status: that of the first line that failed (0 when all succeeded); with --json one JSON object per "
+      "line (JSON Lines).");
 
   // Global options may also follow the command name.
   for (CLI::App* sub : app.get_subcommands({})) sub->fallthrough();
@@ -222,6 +256,11 @@ int main(int argc, char** argv) {
       if (set_database_command->parsed()) return RunListsSetDatabase(global, database_name);
       if (call_command->parsed()) return RunCall(global, call);
       if (import_command->parsed()) return RunImport(global, import);
+      if (session_command->parsed()) {
+        return RunSession(global, session,
+                          {&app, &global, recognize_command, &recognize, menu_command, invoke_command, &invoke,
+                           call_command, &call});
+      }
       return kExitSuccess;
     };
     return FinishRun(run_chosen_command());

@@ -9,8 +9,11 @@
 namespace tw::app {
 
 int RunMenu(const GlobalOptions& global) {
-  auto action = automation::QueryInterface<automation::ISmartTagAction>(
-      automation::CreateObject("Orvello.SmartTagActionMeridel"), "ISmartTagAction");
+  return RunMenu(global, automation::CreateObject("Orvello.SmartTagActionMeridel"));
+}
+
+int RunMenu(const GlobalOptions& global, const automation::ObjectRef& object) {
+  auto action = automation::QueryInterface<automation::ISmartTagAction>(object, "ISmartTagAction");
   constexpr int32_t kLocale = 1033;
   const std::string type = action->SmartTagName(1);
   const std::string caption = action->SmartTagCaption(1, kLocale);

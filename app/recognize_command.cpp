@@ -118,6 +118,10 @@ class TagPrinter {
 }  // namespace
 
 int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options) {
+  return RunRecognize(global, options, automation::CreateObject(kRecognizerProgId));
+}
+
+int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options, const automation::ObjectRef& object) {
   if (!options.text && automation::StandardInputIsTerminal()) {
     std::cerr << "Type the text to recognize, then press Ctrl-D at the start of a line to end it.\n";
   }
@@ -126,7 +130,6 @@ int RunRecognize(const GlobalOptions& global, const RecognizeOptions& options) {
   // would move every position by one.
   if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
 
-  auto object = automation::CreateObject(kRecognizerProgId);
   auto recognizer = automation::QueryInterface<automation::ISmartTagRecognizer>(object, "ISmartTagRecognizer");
   TagPrinter printer(std::cout, global.json, text);
   HostRecognizerSite site([&](const CommittedTag& tag) { printer.Print(tag); });

@@ -41,6 +41,8 @@ bool Dispatch::Implements(std::string_view) const { return false; }
 
 std::optional<std::vector<std::string>> Dispatch::ParameterNames(std::string_view) const { return std::nullopt; }
 
+std::vector<std::string> Dispatch::MemberNames() const { return {}; }
+
 namespace {
 
 Dispatch& Target(const ObjectRef& object, std::string_view member) {

@@ -88,6 +88,9 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
   // The parameter names of a member, as type information gives them, or
   // nullopt when the object has no such member or publishes no names.
   virtual std::optional<std::vector<std::string>> ParameterNames(std::string_view member) const;
+  // The names of the members, in the order of the interface, as type
+  // information lists them; empty when the object publishes none.
+  virtual std::vector<std::string> MemberNames() const;
 };
 
 // Client-side helpers: the late-bound calls of Visual Basic. Each raises 91

@@ -175,6 +175,7 @@ class Automatable : public Dispatch {
     if (!names) return std::nullopt;
     return *names;
   }
+  std::vector<std::string> MemberNames() const override { return Derived::Members().Names(); }
 };
 
 }  // namespace tw::automation

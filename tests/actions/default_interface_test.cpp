@@ -25,12 +25,17 @@ const Names kCommonList = {"VerbID", "ApplicationName", "oex", "Properties", "te
 class DefaultInterfaceTest : public ComponentThreadTest {};
 
 TEST_F(DefaultInterfaceTest, MethodsInThePublishedOrder) {
-  EXPECT_EQ(
-      actions::SmartTagActionMeridel::Members().Names(),
-      (Names{"InsertPivotTable", "ExportRegCode", "OpenExchange_Calendar", "GetSalesdata", "Login", "GetContactdata",
-             "ExportACTCode", "GetNotesHistorydata", "GetActivitydata", "GetWebdata", "GetContactActdata",
-             "GetSalesdataWord", "GetCurrentActdata", "GetProductPickList", "AddNotesHistorydata", "AddSalesdata",
-             "AddOutLookdata", "AddOutLookWorddata", "AddOutLookExceldata"}));
+  const Names published{"InsertPivotTable",    "ExportRegCode",       "OpenExchange_Calendar", "GetSalesdata",
+                        "Login",               "GetContactdata",      "ExportACTCode",         "GetNotesHistorydata",
+                        "GetActivitydata",     "GetWebdata",          "GetContactActdata",     "GetSalesdataWord",
+                        "GetCurrentActdata",   "GetProductPickList",  "AddNotesHistorydata",   "AddSalesdata",
+                        "AddOutLookdata",      "AddOutLookWorddata",  "AddOutLookExceldata"};
+  EXPECT_EQ(actions::SmartTagActionMeridel::Members().Names(), published);
+  // A client that only holds the object learns the same list from it.
+  InApartment([&] {
+    Globals().gDbName = "preset";
+    EXPECT_EQ(NewAction()->MemberNames(), published);
+  });
 }
 
 TEST_F(DefaultInterfaceTest, ParameterNamesClientsMayPassByName) {
