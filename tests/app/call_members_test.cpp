@@ -73,7 +73,7 @@ TEST_F(CallMembers, WrongArgumentsSayWhatTheMemberTakes) {
       {"--recognizer SmartTagCaption 1", "ISmartTagRecognizer has no member \"SmartTagCaption\""},
       {"--recognizer GetSalesdata", "ISmartTagRecognizer has no member"},
       {"ProgId --app excel", "are for the action class's methods, not ProgId"},
-      {"InvokeVerb 1", "has no method \"InvokeVerb\"; tagwright call --list"},
+      {"InvokeVerb 1", "has no method \"InvokeVerb\"; tagwright --home "},
   };
   for (const auto& c : cases) {
     const CommandResult result = Run("call " + std::string(c.arguments) + " --home " + Home());
