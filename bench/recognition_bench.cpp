@@ -35,27 +35,10 @@
 namespace tw::recognition::bench {
 namespace {
 
-constexpr size_t kParagraphBytes = 1024;
-constexpr size_t kParagraphCount = 512;
-constexpr size_t kDocumentBytes = 32 * 1024;
-constexpr size_t kDocumentCount = 32;
-
 enum class TextKind { kParagraph, kDocument, kMegabyte };
 
-struct Corpus {
-  std::vector<std::string> terms;
-  std::vector<std::string> paragraphs;
-  std::vector<std::string> documents;
-  std::string megabyte;
-
-  explicit Corpus(size_t rows) : terms(MakeTermTable(rows)) {
-    std::mt19937_64 random(kCorpusSeed + 1);
-    for (size_t i = 0; i < kParagraphCount; ++i)
-      paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
-    for (size_t i = 0; i < kDocumentCount; ++i)
-      documents.push_back(MakeText(kDocumentBytes, terms, random));
-    megabyte = MakeText(1024 * 1024, terms, random);
-  }
+struct Corpus : TextCorpus {
+  using TextCorpus::TextCorpus;
 
   // Paragraphs and documents rotate, so that iterations do not replay one
   // text, and one path through the automaton, over and over.

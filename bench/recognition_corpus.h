@@ -95,4 +95,26 @@ inline std::vector<TermHit> ByteLoopRecognize(std::string_view text, const std::
   return hits;
 }
 
+
+inline constexpr size_t kParagraphBytes = 1024;
+inline constexpr size_t kParagraphCount = 512;
+inline constexpr size_t kDocumentBytes = 32 * 1024;
+inline constexpr size_t kDocumentCount = 32;
+
+// The texts every recognition benchmark scans, drawn in one order from one
+// seed, so figures from different programs (and platforms) compare.
+struct TextCorpus {
+  std::vector<std::string> terms;
+  std::vector<std::string> paragraphs;
+  std::vector<std::string> documents;
+  std::string megabyte;
+
+  explicit TextCorpus(size_t rows) : terms(MakeTermTable(rows)) {
+    std::mt19937_64 random(kCorpusSeed + 1);
+    for (size_t i = 0; i < kParagraphCount; ++i) paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
+    for (size_t i = 0; i < kDocumentCount; ++i) documents.push_back(MakeText(kDocumentBytes, terms, random));
+    megabyte = MakeText(1024 * 1024, terms, random);
+  }
+};
+
 }  // namespace tw::recognition::bench

@@ -24,25 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kParagraphBytes = 1024;
-constexpr size_t kParagraphCount = 512;
-constexpr size_t kDocumentBytes = 32 * 1024;
-constexpr size_t kDocumentCount = 32;
-
-// The texts of recognition_bench, drawn in the same order from the same seed.
-struct Corpus {
-  std::vector<std::string> terms;
-  std::vector<std::string> paragraphs;
-  std::vector<std::string> documents;
-  std::string megabyte;
-
-  explicit Corpus(size_t rows) : terms(MakeTermTable(rows)) {
-    std::mt19937_64 random(kCorpusSeed + 1);
-    for (size_t i = 0; i < kParagraphCount; ++i) paragraphs.push_back(MakeText(kParagraphBytes, terms, random));
-    for (size_t i = 0; i < kDocumentCount; ++i) documents.push_back(MakeText(kDocumentBytes, terms, random));
-    megabyte = MakeText(1024 * 1024, terms, random);
-  }
-};
+using Corpus = TextCorpus;
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
