@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/regular_file.h"
@@ -129,6 +130,7 @@ class SessionRunner {
     int status = kExitSuccess;
     std::string message;
     std::string printed;
+    automation::Apartment::Current().ResetErrorMessageCount();
     {
       std::unique_ptr<CapturedOutput> capture = global_.json ? std::make_unique<CapturedOutput>() : nullptr;
       try {
@@ -147,6 +149,15 @@ class SessionRunner {
         message = error.what();
       }
       if (capture) printed = capture->text();
+    }
+    // As for a single command: a line whose work ended normally but told
+    // the user of a failure in a message box is no success for a script.
+    const int shown = automation::Apartment::Current().error_messages_shown();
+    automation::Apartment::Current().ResetErrorMessageCount();
+    if (status == kExitSuccess && shown > 0) {
+      status = kExitErrorShown;
+      message = "the command showed " + std::to_string(shown) + (shown == 1 ? " error message" : " error messages") +
+                " in a message box (the transcript's message_box events say what)";
     }
     session_.EndCommand();
     Report(number, line, status, automation::MaskConnectionSecrets(message), printed);

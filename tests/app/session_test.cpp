@@ -162,6 +162,15 @@ TEST_F(SessionCommand, EveryLineIsOneJsonObjectAndFailuresDoNotEndTheSession) {
   EXPECT_EQ(last_.out.find("hunter2"), std::string::npos) << "a password on a line is masked";
 }
 
+TEST_F(SessionCommand, ALineThatShowedAnErrorMessageIsNoSuccessAndTheNextStartsClean) {
+  // Verb 1 in Excel without a saved workbook shows the save message.
+  const std::vector<json> lines = Session("invoke 1 --app excel --text Acme\nmenu\n", "", 3);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["exit_status"], 3) << lines[0].dump();
+  EXPECT_NE(lines[0]["error"]["message"].get<std::string>().find("message box"), std::string::npos);
+  EXPECT_EQ(lines[1]["exit_status"], 0) << lines[1].dump();
+}
+
 TEST_F(SessionCommand, StopOnErrorEndsAtTheFirstFailureWithItsStatus) {
   const std::vector<json> lines = Session("menu\nmenu --no-such-option\nmenu\n", "--stop-on-error", 2);
   ASSERT_EQ(lines.size(), 2u);
