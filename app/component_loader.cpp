@@ -14,7 +14,8 @@ Function Symbol(void* handle, const char* name, const std::filesystem::path& lib
   void* symbol = dlsym(handle, name);
   if (!symbol) {
     throw std::runtime_error("the component " + library.string() + " does not export " + name +
-                             "; it belongs to another version of tagwright: build the checkout again (./run) or reinstall (./run install)");
+                             "; it belongs to another version of tagwright: build the checkout again (./run) "
+                             "or reinstall (./run install)");
   }
   return reinterpret_cast<Function>(symbol);
 }
@@ -25,7 +26,8 @@ ComponentLoader::ComponentLoader(const std::filesystem::path& library, const std
   handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     throw std::runtime_error("cannot load the component " + library.string() + ": " + dlerror() +
-                             "; it is installed beside the tagwright program: build the checkout (./run) or reinstall (./run install)");
+                             "; it is installed beside the tagwright program: build the checkout (./run) "
+                             "or reinstall (./run install)");
   }
   Symbol<void (*)(const char*)>(handle_, "TagwrightSetComponentFolder", library)(home.c_str());
   Symbol<void (*)()>(handle_, "TagwrightRegisterServer", library)();
