@@ -4,6 +4,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#undef MessageBox  // windows.h's macro would rename the member
 #else
 #include <pthread.h>
 #endif
