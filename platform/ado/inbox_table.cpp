@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "automation/error.h"
+#include "platform/ado/ascii_text.h"
 #include "platform/ado/mail_date.h"
 #include "platform/ado/mail_header_text.h"
 
@@ -15,14 +16,6 @@ using automation::Variant;
 namespace {
 
 constexpr int32_t kMapiMessage = 5;
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // The digit X-Priority starts with ("1 (Highest)"), or 3.
 int XPriority(const MailHeaders& headers) {

@@ -6,18 +6,11 @@
 
 #include "automation/error.h"
 #include "automation/vb_dates.h"
+#include "platform/ado/ascii_text.h"
 
 namespace tw::platform::ado {
 
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "automation/unicode.h"
+#include "platform/ado/ascii_text.h"
 
 namespace tw::platform::ado {
 
@@ -57,14 +58,6 @@ char32_t Latin9(unsigned char byte) {
     case 0xBE: return 0x0178;
     default: return byte;
   }
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 enum class Charset { kUtf8, kLatin1, kLatin9, kWindows1252 };
