@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,7 +63,23 @@ class SessionPrompt : public TagwrightRunner {
     }
   }
 
-  void Type(const std::string& keys) { ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size())); }
+  // Types `keys` once the line editor has the terminal in its own mode:
+  // keys typed while the terminal still edits lines itself (between the
+  // prompt and the editor taking over) would be taken as that mode's, and a
+  // Ctrl-D there is lost.
+  void Type(const std::string& keys) {
+    ASSERT_TRUE(EditorHasTheTerminal()) << screen_;
+    ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size()));
+  }
+
+  bool EditorHasTheTerminal() {
+    for (int tries = 0; tries < 3000; ++tries) {
+      termios modes{};
+      if (tcgetattr(terminal_, &modes) == 0 && !(modes.c_lflag & ICANON)) return true;
+      usleep(10000);
+    }
+    return false;
+  }
 
   // The exit status, or -1 when the program does not end within 30 s.
   int Wait() {
