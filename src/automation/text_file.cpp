@@ -39,8 +39,7 @@ DecodedText Fail(int line, std::string reason) { return DecodedText{{}, line, st
 constexpr std::string_view kNulReason =
     "a NUL character: a text file holds none (UTF-16 needs its byte order mark)";
 
-// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
+// Well-formed UTF-8 only (see WellFormedUtf8Length).
 DecodedText DecodeUtf8(std::string_view bytes) {
   LineCounter lines;
   const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -53,22 +52,8 @@ DecodedText DecodeUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    size_t length = 0;
-    uint8_t second_low = 0x80, second_high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) second_low = 0xA0;
-      if (lead == 0xED) second_high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) second_low = 0x90;
-      if (lead == 0xF4) second_high = 0x8F;
-    }
-    bool well_formed = length != 0 && size - i >= length && at[i + 1] >= second_low && at[i + 1] <= second_high;
-    for (size_t k = 2; well_formed && k < length; ++k) well_formed = (at[i + k] & 0xC0) == 0x80;
-    if (!well_formed) {
+    const size_t length = WellFormedUtf8Length(bytes.substr(i));
+    if (length == 0) {
       return Fail(lines.line(), "byte 0x" + Hex(lead, 2) +
                                     " is not UTF-8 (the file looks like Latin-1 or another 8-bit code page); "
                                     "save it as UTF-8");

@@ -24,6 +24,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // Appends the UTF-8 form of the code point `cp` (at most U+10FFFF) to `out`.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// The length of the well-formed UTF-8 sequence at the start of `bytes`
+// (Unicode's definition: no overlong forms, no surrogates, nothing above
+// U+10FFFF), or 0 when it is not one. ASCII counts 1.
+size_t WellFormedUtf8Length(std::string_view bytes);
+
 // Unicode simple lower-case mapping of one code point (U+0130 -> U+0069,
 // U+03A3 -> U+03C3 whatever follows it). The result always has the same
 // UTF-16 length as the argument. Values that are not code points come back

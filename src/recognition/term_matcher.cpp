@@ -30,27 +30,8 @@ bool IsWellFormedUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    size_t length;
-    uint8_t second_low = 0x80;
-    uint8_t second_high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) second_low = 0xA0;
-      if (lead == 0xED) second_high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) second_low = 0x90;
-      if (lead == 0xF4) second_high = 0x8F;
-    } else {
-      return false;
-    }
-    if (size - i < length) return false;
-    if (bytes[i + 1] < second_low || bytes[i + 1] > second_high) return false;
-    for (size_t k = 2; k < length; ++k) {
-      if (!IsContinuation(bytes[i + k])) return false;
-    }
+    const size_t length = automation::WellFormedUtf8Length(text.substr(i));
+    if (length == 0) return false;
     i += length;
   }
   return true;
