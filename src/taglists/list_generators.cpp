@@ -62,6 +62,18 @@ void NoteAmpersand(const std::string& reference) {
   if (std::find(noted.begin(), noted.end(), reference) == noted.end()) noted.push_back(reference);
 }
 
+// Every contact's row, in the order the set delivers them. Read whole
+// before a list file is created: Windows' own file system object empties the
+// file at once, so a contact set that fails part-way (a damaged or locked
+// database) would otherwise leave a list cut short where the old one was.
+std::vector<recognition::AccountRow> ReadAccountRows(const outside::ActRecordSet& contacts) {
+  std::vector<recognition::AccountRow> rows;
+  for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {
+    rows.push_back({contacts.Data(kReferenceField).ToString(), contacts.Data(kNameField).ToString()});
+  }
+  return rows;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ReferencesWrittenWithoutAmpersand() { return ThreadAmpersandReferences(); }
@@ -72,15 +84,14 @@ void ExportRegCode() {
     Variant name(Globals().gDbName);
     std::optional<outside::ActDatabase> database = act::OpenContactDatabase(name);
     if (!database) return;
-    const outside::ActRecordSet contacts = database->Contact();
+    const std::vector<recognition::AccountRow> rows = ReadAccountRows(database->Contact());
     const outside::FileSystemObject fso = outside::FileSystemObject::Create();
     const outside::TextStream accounts =
         fso.CreateTextFile(recognition::AccountListWrittenPath(system::ComponentFolder()).string(), true);
     WriteLines(accounts, recognition::ListFileHead(recognition::ListKind::kAccounts));
-    for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {
-      const std::string reference = contacts.Data(kReferenceField).ToString();
-      accounts.WriteLine(recognition::AccountRowLine({reference, contacts.Data(kNameField).ToString()}));
-      NoteAmpersand(reference);
+    for (const recognition::AccountRow& row : rows) {
+      accounts.WriteLine(recognition::AccountRowLine(row));
+      NoteAmpersand(row.reference);
     }
     WriteLines(accounts, recognition::ListFileTail());
     accounts.Close();

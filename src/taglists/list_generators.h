@@ -2,7 +2,8 @@
 // contacts and the database list; ExportACTCode writes the database list
 // alone. Both write the "ZM" names through the file system object and
 // report any failure in one message box ("source-->description", title
-// "Error") instead of to their caller.
+// "Error") instead of to their caller. ExportRegCode reads every contact
+// before it creates a file, so an ACT! failure leaves both lists as they were.
 #pragma once
 
 #include <string>

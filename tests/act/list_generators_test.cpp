@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iterator>
 
 #include "act/act_home.h"
+#include "automation/member_table.h"
 #include "component_globals.h"
 #include "platform/act/act_schema.h"
 #include "recognition/list_files.h"
@@ -74,6 +76,57 @@ std::vector<std::string> RowLines(const std::string& file) {
   }
   return rows;
 }
+
+// Windows' own file system object, unlike the stand-in, creates (or empties)
+// the file when CreateTextFile is called and writes each line as it comes:
+// what a generator has written when it fails stays on disk.
+class WriteThroughTextStream : public automation::Automatable<WriteThroughTextStream> {
+ public:
+  explicit WriteThroughTextStream(const std::filesystem::path& file) : file_(file, std::ios::binary | std::ios::trunc) {}
+  std::string_view TypeName() const override { return "TextStream"; }
+  static const automation::MemberTable<WriteThroughTextStream>& Members() {
+    static const automation::MemberTable<WriteThroughTextStream> table = [] {
+      automation::MemberTable<WriteThroughTextStream> t;
+      t.Method("WriteLine", {"Text"}, [](WriteThroughTextStream& s, const automation::CallArgs& a) {
+        s.file_ << a[0].ToString() << "\r\n" << std::flush;
+        return automation::Variant();
+      });
+      t.Method("Close", {}, [](WriteThroughTextStream& s, const automation::CallArgs&) {
+        s.file_.close();
+        return automation::Variant();
+      });
+      return t;
+    }();
+    return table;
+  }
+
+ private:
+  std::ofstream file_;
+};
+
+class WriteThroughFileSystemObject : public automation::Automatable<WriteThroughFileSystemObject> {
+ public:
+  std::string_view TypeName() const override { return "FileSystemObject"; }
+  static const automation::MemberTable<WriteThroughFileSystemObject>& Members() {
+    static const automation::MemberTable<WriteThroughFileSystemObject> table = [] {
+      automation::MemberTable<WriteThroughFileSystemObject> t;
+      t.Method("CreateTextFile", {"FileName", "Overwrite"},
+               [](WriteThroughFileSystemObject&, const automation::CallArgs& a) {
+                 return automation::Variant(
+                     automation::ObjectRef(std::make_shared<WriteThroughTextStream>(a[0].ToString())));
+               });
+      return t;
+    }();
+    return table;
+  }
+  // Stands in for "Scripting.FileSystemObject" until the next fixture
+  // registers the stand-ins again.
+  static void Register() {
+    automation::ClassRegistry::Instance().Register(
+        {"Scripting.FileSystemObject", "{0D43FE01-F093-11CF-8940-00A0C9054228}", "",
+         [] { return automation::ObjectRef(std::make_shared<WriteThroughFileSystemObject>()); }});
+  }
+};
 
 class ListGeneratorsTest : public act_testing::ActHome {
  protected:
@@ -246,20 +299,31 @@ TEST_F(ListGeneratorsTest, DatabaseThatCannotBeOpenedIsReportedWithTheActErrorAn
   EXPECT_EQ(ReadBytes(database_list()), "previous database list");
 }
 
-TEST_F(ListGeneratorsTest, ADamagedDatabaseIsReportedInTheMessageBoxNamingTheFile) {
-  const std::filesystem::path path = MakeContacts("Damaged.dbf", "('Acme Ltd', 'Alice Walker')");
+// Reading the contacts fails only once the database is open and the user
+// validated: the message names the file, and the lists written before
+// survive whichever file system object would have written the new ones.
+TEST_F(ListGeneratorsTest, ADamagedDatabaseIsReportedNamingTheFileAndLeavesBothListsAsTheyWere) {
+  const std::filesystem::path path =
+      MakeContacts("Damaged.dbf", "('Acme Ltd', 'Alice Walker'), ('Baker & Sons', 'Thomas Baker')");
   testing::DamageTable(path, "contacts");
-  std::filesystem::create_directories(lists());
-  OnFreshThread([&](ScriptedUserInterface&) {
-    Globals().gDbName = path.string();
-    ExportRegCode();
-    const auto boxes = Events("message_box");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(FieldText(boxes[0], "prompt"),
-              "ACTOLE-->The ACT! database " + path.string() +
-                  " is damaged (database disk image is malformed); restore it from a backup copy");
-    EXPECT_EQ(FieldText(boxes[0], "title"), "Error");
-  });
+  for (const bool write_through : {false, true}) {
+    SCOPED_TRACE(write_through ? "Windows' own file system object" : "the stand-in");
+    WriteBytes(account_list(), "previous account list");
+    WriteBytes(database_list(), "previous database list");
+    if (write_through) WriteThroughFileSystemObject::Register();
+    OnFreshThread([&](ScriptedUserInterface&) {
+      Globals().gDbName = path.string();
+      ExportRegCode();
+      const auto boxes = Events("message_box");
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(FieldText(boxes[0], "prompt"),
+                "ACTOLE-->The ACT! database " + path.string() +
+                    " is damaged (database disk image is malformed); restore it from a backup copy");
+      EXPECT_EQ(FieldText(boxes[0], "title"), "Error");
+    });
+    EXPECT_EQ(ReadBytes(account_list()), "previous account list");
+    EXPECT_EQ(ReadBytes(database_list()), "previous database list");
+  }
 }
 
 TEST_F(ListGeneratorsTest, ExportActCodeWritesTheDatabaseListAloneWithoutAnyPassword) {
