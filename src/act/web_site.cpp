@@ -34,12 +34,15 @@ std::string GetWebdata(actions::ProcedureArguments& arguments) {
     OpenBrowserOn(VendorWebAddress());
     return {};
   }
-  contacts.Lookup(kCompanyField, account, kLookupMode);
+  // An empty text names no account: ACT! would match it with every contact
+  // and open a window for each.
+  const bool named = !account.StringRef().empty();
+  if (named) contacts.Lookup(kCompanyField, account, kLookupMode);
   if (database->IsOpen()) {
-    contacts.MoveFirst();
-    while (!contacts.IsEOF()) {
-      OpenBrowserOn(contacts.Data(kWebSiteField).ToString());
-      contacts.MoveNext();
+    if (named) {
+      for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {
+        OpenBrowserOn(contacts.Data(kWebSiteField).ToString());
+      }
     }
     contacts = {};
     database->Close();

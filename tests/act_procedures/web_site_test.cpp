@@ -31,6 +31,8 @@ TEST(ContactWebSite, OpensOneVisibleWindowPerMatchingContactInActsOrder) {
         // Only the lower-case forms are the built-in terms here.
         {"Link", {"www.linkwise.example"}},
         {"no such company", {}},
+        // ACT! would match an empty text with every contact.
+        {"", {}},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.tag);
