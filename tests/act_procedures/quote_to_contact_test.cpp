@@ -2,12 +2,9 @@
 // of the tagged contact.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
+#include "act_procedures/contact_record_cases.h"
 #include "act_procedures/procedure_home.h"
 #include "automation/error.h"
-#include "support/act_database_faults.h"
 
 namespace tw::act::testing {
 namespace {
@@ -58,10 +55,7 @@ TEST(QuoteToContact, NoMatchingContactAddsNothingAndSaysSo) {
     SaveQuote(home);
     home.Run("AddNotesHistorydata", "Nobody Known");
     EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
-    EXPECT_EQ(home.MessageBoxes(),
-              std::vector<std::string>{
-                  "No ACT! contact matches \"Nobody Known\". The tag's text is looked up among the "
-                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!."});
+    EXPECT_EQ(home.MessageBoxes(), std::vector<std::string>{NoContactMatchesMessage("Nobody Known")});
     EXPECT_TRUE(home.Events("act_record_added").empty());
     EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     EXPECT_EQ(home.ui().mouse_pointer(), automation::MousePointer::kDefault);
@@ -71,28 +65,7 @@ TEST(QuoteToContact, NoMatchingContactAddsNothingAndSaysSo) {
 // The reason ACT! gives for refusing the save is what the user sees; no
 // later step replaces it with one of its own.
 TEST(QuoteToContact, ARefusedSaveShowsWhyAndEndsNormally) {
-  const struct {
-    const char* what;
-    std::function<std::unique_ptr<tw::testing::HeldLock>(ProcedureHome&)> arrange;
-    std::function<std::string(ProcedureHome&)> reason;
-  } cases[] = {
-      {"ACT! refuses the item",
-       [](ProcedureHome& home) {
-         home.Sql().Execute(
-             "CREATE TRIGGER no_quotes BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
-         return nullptr;
-       },
-       [](ProcedureHome&) { return std::string("ACT! could not save the NOTEHISTORY record: quotes are locked"); }},
-      {"another program keeps the database locked",
-       [](ProcedureHome& home) {
-         return std::make_unique<tw::testing::HeldLock>(home.database(), tw::testing::HeldLock::Kind::kWrites);
-       },
-       [](ProcedureHome& home) {
-         return "ACT! could not save the NOTEHISTORY record: the ACT! database " + home.database().string() +
-                " is locked by another program; try again when that program has finished with it";
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const RefusedSave& c : RefusedSaves("notes", "NOTEHISTORY")) {
     SCOPED_TRACE(c.what);
     InFreshHome([&c](ProcedureHome& home) {
       tw::testing::ShortLockWait short_wait;
@@ -114,25 +87,7 @@ TEST(QuoteToContact, ARefusedSaveShowsWhyAndEndsNormally) {
 // Cancelling ACT!'s busy message, or a contact ACT! shows without a name,
 // leaves no text to search for: the lookup would match every contact.
 TEST(QuoteToContact, AnEmptySearchTextNamesNoContact) {
-  const struct {
-    const char* what;
-    std::function<void(ProcedureHome&)> arrange;
-    std::vector<std::string> boxes_before;
-  } cases[] = {
-      {"busy message cancelled",
-       [](ProcedureHome& home) {
-         home.SetAppState("busy", "1");
-         home.ui().QueueAnswer(automation::MsgBoxResult::kCancel);
-       },
-       {"ACT! application is waiting"}},
-      {"the contact shown has no name",
-       [](ProcedureHome& home) {
-         home.Sql().Execute("UPDATE contacts SET contact = '' WHERE record_id = 7");
-         home.SetAppState("shown_contact_id", "7");
-       },
-       {}},
-  };
-  for (const auto& c : cases) {
+  for (const EmptySearchText& c : EmptySearchTexts()) {
     SCOPED_TRACE(c.what);
     InFreshHome([&c](ProcedureHome& home) {
       SaveQuote(home);
@@ -140,9 +95,7 @@ TEST(QuoteToContact, AnEmptySearchTextNamesNoContact) {
       home.Run("AddNotesHistorydata", "Korvane");
       EXPECT_TRUE(home.Query(kNewNotes, 4).empty());
       std::vector<std::string> boxes = c.boxes_before;
-      boxes.push_back(
-          "No ACT! contact matches \"Korvane\" (searched for \"\"). The tag's text is looked up among the "
-                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!.");
+      boxes.push_back(NoContactMatchesMessage("Korvane", ""));
       EXPECT_EQ(home.MessageBoxes(), boxes);
       EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     });

@@ -2,14 +2,11 @@
 // become sales of the tagged contact.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
+#include "act_procedures/contact_record_cases.h"
 #include "act_procedures/procedure_home.h"
 #include "automation/clock.h"
 #include "automation/error.h"
 #include "automation/vb_dates.h"
-#include "support/act_database_faults.h"
 
 namespace tw::act::testing {
 namespace {
@@ -157,28 +154,7 @@ TEST(SalesUpdate, ARefusedLineIsNamedWithActsReasonAndTheNextLineFollows) {
 // set's current record to the contact would move another contact's sale.
 TEST(SalesUpdate, LinesThatAreNotSavedMoveNoOtherContactsSale) {
   const char* const kSalesOwners = "SELECT record_id, contact_id FROM sales ORDER BY record_id";
-  const struct {
-    const char* what;
-    std::function<std::unique_ptr<tw::testing::HeldLock>(ProcedureHome&)> arrange;
-    std::function<std::string(ProcedureHome&)> reason;
-  } cases[] = {
-      {"ACT! refuses every sale",
-       [](ProcedureHome& home) {
-         home.Sql().Execute(
-             "CREATE TRIGGER closed BEFORE INSERT ON sales BEGIN SELECT RAISE(ABORT, 'sales are closed'); END");
-         return nullptr;
-       },
-       [](ProcedureHome&) { return std::string("ACT! could not save the Sales record: sales are closed"); }},
-      {"another program keeps the database locked",
-       [](ProcedureHome& home) {
-         return std::make_unique<tw::testing::HeldLock>(home.database(), tw::testing::HeldLock::Kind::kWrites);
-       },
-       [](ProcedureHome& home) {
-         return "ACT! could not save the Sales record: the ACT! database " + home.database().string() +
-                " is locked by another program";
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const RefusedSave& c : RefusedSaves("sales", "Sales")) {
     SCOPED_TRACE(c.what);
     InFreshHome([&c, kSalesOwners](ProcedureHome& home) {
       tw::testing::ShortLockWait short_wait;
@@ -210,10 +186,7 @@ TEST(SalesUpdate, NoMatchingContactAddsNoSaleAndSaysSo) {
     LayOutQuote(home, 18, {Line(18, "Gadget Pro")});
     home.Run("AddSalesdata", "Acme Ltd");  // a company, not a contact's name
     EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
-    EXPECT_EQ(home.MessageBoxes(),
-              std::vector<std::string>{
-                  "No ACT! contact matches \"Acme Ltd\". The tag's text is looked up among the "
-                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!."});
+    EXPECT_EQ(home.MessageBoxes(), std::vector<std::string>{NoContactMatchesMessage("Acme Ltd")});
     EXPECT_TRUE(home.Events("act_associate").empty());
     EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
   });
@@ -255,25 +228,7 @@ TEST(SalesUpdate, FailedValidationOrAnExcelErrorAddsNothing) {
 // Cancelling ACT!'s busy message, or a contact ACT! shows without a name,
 // leaves no text to search for: the lookup would match every contact.
 TEST(SalesUpdate, AnEmptySearchTextNamesNoContact) {
-  const struct {
-    const char* what;
-    std::function<void(ProcedureHome&)> arrange;
-    std::vector<std::string> boxes_before;
-  } cases[] = {
-      {"busy message cancelled",
-       [](ProcedureHome& home) {
-         home.SetAppState("busy", "1");
-         home.ui().QueueAnswer(automation::MsgBoxResult::kCancel);
-       },
-       {"ACT! application is waiting"}},
-      {"the contact shown has no name",
-       [](ProcedureHome& home) {
-         home.Sql().Execute("UPDATE contacts SET contact = '' WHERE record_id = 7");
-         home.SetAppState("shown_contact_id", "7");
-       },
-       {}},
-  };
-  for (const auto& c : cases) {
+  for (const EmptySearchText& c : EmptySearchTexts()) {
     SCOPED_TRACE(c.what);
     InFreshHome([&c](ProcedureHome& home) {
       LayOutQuote(home, 18, {Line(18, "Gadget Pro")});
@@ -282,9 +237,7 @@ TEST(SalesUpdate, AnEmptySearchTextNamesNoContact) {
       EXPECT_EQ(home.CountOf("sales", "record_id > 1000"), 0);
       EXPECT_TRUE(home.Events("act_associate").empty());
       std::vector<std::string> boxes = c.boxes_before;
-      boxes.push_back(
-          "No ACT! contact matches \"link\" (searched for \"\"). The tag's text is looked up among the "
-                  "contacts' names (the Contact field), not their companies. Nothing was added to ACT!.");
+      boxes.push_back(NoContactMatchesMessage("link", ""));
       EXPECT_EQ(home.MessageBoxes(), boxes);
       EXPECT_EQ(home.StatusTexts(), std::vector<std::string>{"Ready"});
     });
