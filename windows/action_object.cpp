@@ -72,17 +72,6 @@ HRESULT ActionObject::InterfaceSupportsErrorInfo(REFIID iid) {
   return IsEqualIID(iid, IID__SmartTagActionMeridel) || IsEqualIID(iid, IID_ISmartTagAction) ? S_OK : S_FALSE;
 }
 
-HRESULT ActionObject::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
-
-HRESULT ActionObject::GetTypeInfo(UINT index, LCID, ITypeInfo** result) {
-  if (index != 0) return DISP_E_BADINDEX;
-  return TypeInfoOf(IID__SmartTagActionMeridel, result);
-}
-
 HRESULT ActionObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
   return late_bound_->GetIDsOfNames(iid, names, count, locale, ids);
 }
@@ -160,105 +149,7 @@ HRESULT ActionObject::InsertPivotTable(VARIANT* verb_id, VARIANT* application_na
                            result);
 }
 
-HRESULT ActionObject::ExportRegCode(VARIANT* result) { return CallReturningVariant("ExportRegCode", {}, result); }
-
-HRESULT ActionObject::OpenExchange_Calendar() { return CallReturningVariant("OpenExchange_Calendar", {}, nullptr); }
-
-HRESULT ActionObject::GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                   VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetSalesdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::Login(VARIANT* obj_database, VARIANT_BOOL* result) {
-  return CallReturningBoolean("Login", {obj_database}, result);
-}
-
-HRESULT ActionObject::GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                     VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetContactdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::ExportACTCode(VARIANT* result) { return CallReturningVariant("ExportACTCode", {}, result); }
-
-HRESULT ActionObject::GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                          BSTR* result) {
-  return CallReturningText("GetNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                      VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetActivitydata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                 VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetWebdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                        VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetContactActdata", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                       VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetSalesdataWord", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::GetCurrentActdata(BSTR* result) { return CallReturningText("GetCurrentActdata", {}, result); }
-
-HRESULT ActionObject::GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("GetProductPickList", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                          BSTR* result) {
-  return CallReturningText("AddNotesHistorydata", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                   VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddSalesdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                     VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddOutLookdata", {verb_id, application_name, oex, properties, text, xml, db_name}, result);
-}
-
-HRESULT ActionObject::AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) {
-  return CallReturningText("AddOutLookWorddata", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
-HRESULT ActionObject::AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                          VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                          BSTR* result) {
-  return CallReturningText("AddOutLookExceldata", {verb_id, application_name, oex, properties, text, xml, db_name},
-                           result);
-}
-
 // ISmartTagAction: its IDispatch is the standard one over its own vtable.
-
-HRESULT ActionObject::SmartTagAction::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
-
-HRESULT ActionObject::SmartTagAction::GetTypeInfo(UINT index, LCID, ITypeInfo** result) {
-  if (index != 0) return DISP_E_BADINDEX;
-  return TypeInfoOf(IID_ISmartTagAction, result);
-}
 
 HRESULT ActionObject::SmartTagAction::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   ITypeInfo* type_info = nullptr;
@@ -280,55 +171,35 @@ HRESULT ActionObject::SmartTagAction::Invoke(DISPID id, REFIID, LCID, WORD flags
   return status;
 }
 
-HRESULT ActionObject::SmartTagAction::get_ProgId(BSTR* result) {
-  return Guarded([&] { return ReturnText(action().ProgId(), result); });
-}
-
-HRESULT ActionObject::SmartTagAction::get_Name(INT locale_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(action().Name(locale_id), result); });
-}
-
-HRESULT ActionObject::SmartTagAction::get_Desc(INT locale_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(action().Desc(locale_id), result); });
-}
-
-HRESULT ActionObject::SmartTagAction::get_SmartTagCount(INT* result) {
-  return Guarded([&] { return ReturnNumber(action().SmartTagCount(), result); });
-}
-
-HRESULT ActionObject::SmartTagAction::get_SmartTagName(INT smart_tag_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(action().SmartTagName(smart_tag_id), result); });
-}
-
 HRESULT ActionObject::SmartTagAction::get_SmartTagCaption(INT smart_tag_id, INT locale_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(action().SmartTagCaption(smart_tag_id, locale_id), result); });
+  return Guarded([&] { return ReturnText(component().SmartTagCaption(smart_tag_id, locale_id), result); });
 }
 
 HRESULT ActionObject::SmartTagAction::get_VerbCount(BSTR smart_tag_name, INT* result) {
-  return Guarded([&] { return ReturnNumber(action().VerbCount(automation::com::FromBstr(smart_tag_name)), result); });
+  return Guarded([&] { return ReturnNumber(component().VerbCount(automation::com::FromBstr(smart_tag_name)), result); });
 }
 
 HRESULT ActionObject::SmartTagAction::get_VerbID(BSTR smart_tag_name, INT verb_index, INT* result) {
   return Guarded(
-      [&] { return ReturnNumber(action().VerbID(automation::com::FromBstr(smart_tag_name), verb_index), result); });
+      [&] { return ReturnNumber(component().VerbID(automation::com::FromBstr(smart_tag_name), verb_index), result); });
 }
 
 HRESULT ActionObject::SmartTagAction::get_VerbCaptionFromID(INT verb_id, BSTR application_name, INT locale_id,
                                                             BSTR* result) {
   return Guarded([&] {
-    return ReturnText(action().VerbCaptionFromID(verb_id, automation::com::FromBstr(application_name), locale_id),
+    return ReturnText(component().VerbCaptionFromID(verb_id, automation::com::FromBstr(application_name), locale_id),
                       result);
   });
 }
 
 HRESULT ActionObject::SmartTagAction::get_VerbNameFromID(INT verb_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(action().VerbNameFromID(verb_id), result); });
+  return Guarded([&] { return ReturnText(component().VerbNameFromID(verb_id), result); });
 }
 
 HRESULT ActionObject::SmartTagAction::InvokeVerb(INT verb_id, BSTR application_name, IDispatch* target,
                                                  ISmartTagProperties* properties, BSTR text, BSTR xml) {
   return Guarded([&] {
-    action().InvokeVerb(verb_id, automation::com::FromBstr(application_name), ObjectOf(target), ObjectOf(properties),
+    component().InvokeVerb(verb_id, automation::com::FromBstr(application_name), ObjectOf(target), ObjectOf(properties),
                         automation::com::FromBstr(text), automation::com::FromBstr(xml));
     return S_OK;
   });

@@ -13,7 +13,8 @@
 
 namespace tw::server {
 
-class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorInfo {
+class ActionObject final : public WithTypeInfo<_SmartTagActionMeridel, &IID__SmartTagActionMeridel>,
+                           public ISupportErrorInfo {
  public:
   // Makes the component's action object and the COM object.
   static HRESULT Make(REFIID iid, void** result);
@@ -24,9 +25,8 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
   ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
-  // IDispatch of _SmartTagActionMeridel
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** result) override;
+  // IDispatch of _SmartTagActionMeridel: the members by name, through the
+  // exported object.
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
@@ -37,51 +37,48 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
                                              VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* str_sql,
                                              VARIANT* str_pagefield, VARIANT* str_rowfield1, VARIANT* str_rowfield2,
                                              VARIANT* str_colfield, VARIANT* str_datafield, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE ExportRegCode(VARIANT* result) override;
-  HRESULT STDMETHODCALLTYPE OpenExchange_Calendar() override;
-  HRESULT STDMETHODCALLTYPE GetSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE Login(VARIANT* obj_database, VARIANT_BOOL* result) override;
-  HRESULT STDMETHODCALLTYPE GetContactdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                           VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                           BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE ExportACTCode(VARIANT* result) override;
-  HRESULT STDMETHODCALLTYPE GetNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                                BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetActivitydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                            VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                            BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetWebdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                       VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetContactActdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                              VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                              BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetSalesdataWord(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                             VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                             BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetCurrentActdata(BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE GetProductPickList(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                               VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                               BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddNotesHistorydata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                                BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddSalesdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties,
-                                         VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookdata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                           VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                           BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookWorddata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                               VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                               BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE AddOutLookExceldata(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex,
-                                                VARIANT* properties, VARIANT* text, VARIANT* xml, VARIANT* db_name,
-                                                BSTR* result) override;
+  HRESULT STDMETHODCALLTYPE ExportRegCode(VARIANT* result) override {
+    return CallReturningVariant("ExportRegCode", {}, result);
+  }
+  HRESULT STDMETHODCALLTYPE ExportACTCode(VARIANT* result) override {
+    return CallReturningVariant("ExportACTCode", {}, result);
+  }
+  HRESULT STDMETHODCALLTYPE OpenExchange_Calendar() override {
+    return CallReturningVariant("OpenExchange_Calendar", {}, nullptr);
+  }
+  HRESULT STDMETHODCALLTYPE GetCurrentActdata(BSTR* result) override {
+    return CallReturningText("GetCurrentActdata", {}, result);
+  }
+  HRESULT STDMETHODCALLTYPE Login(VARIANT* obj_database, VARIANT_BOOL* result) override {
+    return CallReturningBoolean("Login", {obj_database}, result);
+  }
+
+// The procedures that take the common parameter list and return text, each
+// forwarded to the component's method of the same name.
+#define TW_COMMON_LIST_PROCEDURE(name)                                                                          \
+  HRESULT STDMETHODCALLTYPE name(VARIANT* verb_id, VARIANT* application_name, VARIANT* oex, VARIANT* properties, \
+                                 VARIANT* text, VARIANT* xml, VARIANT* db_name, BSTR* result) override {         \
+    return CallReturningText(#name, {verb_id, application_name, oex, properties, text, xml, db_name}, result);   \
+  }
+  TW_COMMON_LIST_PROCEDURE(GetSalesdata)
+  TW_COMMON_LIST_PROCEDURE(GetContactdata)
+  TW_COMMON_LIST_PROCEDURE(GetNotesHistorydata)
+  TW_COMMON_LIST_PROCEDURE(GetActivitydata)
+  TW_COMMON_LIST_PROCEDURE(GetWebdata)
+  TW_COMMON_LIST_PROCEDURE(GetContactActdata)
+  TW_COMMON_LIST_PROCEDURE(GetSalesdataWord)
+  TW_COMMON_LIST_PROCEDURE(GetProductPickList)
+  TW_COMMON_LIST_PROCEDURE(AddNotesHistorydata)
+  TW_COMMON_LIST_PROCEDURE(AddSalesdata)
+  TW_COMMON_LIST_PROCEDURE(AddOutLookdata)
+  TW_COMMON_LIST_PROCEDURE(AddOutLookWorddata)
+  TW_COMMON_LIST_PROCEDURE(AddOutLookExceldata)
+#undef TW_COMMON_LIST_PROCEDURE
 
  private:
   // ISmartTagAction, a second IDispatch-based interface of the same object.
-  class SmartTagAction final : public ::ISmartTagAction {
+  class SmartTagAction final
+      : public SmartTagIdentity<SmartTagAction, WithTypeInfo<::ISmartTagAction, &IID_ISmartTagAction>> {
    public:
     explicit SmartTagAction(ActionObject& owner) : owner_(owner) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** result) override {
@@ -89,16 +86,9 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** result) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
-    HRESULT STDMETHODCALLTYPE get_ProgId(BSTR* result) override;
-    HRESULT STDMETHODCALLTYPE get_Name(INT locale_id, BSTR* result) override;
-    HRESULT STDMETHODCALLTYPE get_Desc(INT locale_id, BSTR* result) override;
-    HRESULT STDMETHODCALLTYPE get_SmartTagCount(INT* result) override;
-    HRESULT STDMETHODCALLTYPE get_SmartTagName(INT smart_tag_id, BSTR* result) override;
     HRESULT STDMETHODCALLTYPE get_SmartTagCaption(INT smart_tag_id, INT locale_id, BSTR* result) override;
     HRESULT STDMETHODCALLTYPE get_VerbCount(BSTR smart_tag_name, INT* result) override;
     HRESULT STDMETHODCALLTYPE get_VerbID(BSTR smart_tag_name, INT verb_index, INT* result) override;
@@ -109,7 +99,8 @@ class ActionObject final : public _SmartTagActionMeridel, public ISupportErrorIn
                                          ISmartTagProperties* properties, BSTR text, BSTR xml) override;
 
    private:
-    automation::ISmartTagAction& action() { return *owner_.smart_tag_action_; }
+    friend class SmartTagIdentity;
+    automation::ISmartTagAction& component() { return *owner_.smart_tag_action_; }
     ActionObject& owner_;
   };
 

@@ -1,5 +1,7 @@
 // What the server's COM objects share: reference counting that keeps the
-// DLL loaded, and the text conversions of their vtable methods.
+// DLL loaded, the text conversions of their vtable methods, and the members
+// their interfaces have in common. The bases below only override methods of
+// the interface they derive from, so its vtable stays as the IDL lays it out.
 #pragma once
 
 #include <windows.h>
@@ -51,5 +53,46 @@ HRESULT Guarded(Body&& body) noexcept {
     return automation::com::ReportCurrentException(nullptr);
   }
 }
+
+// IDispatch's type information members for `Interface`: one type, the
+// interface's own from the DLL's type library.
+template <class Interface, const IID* kInterfaceId>
+class WithTypeInfo : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** result) override {
+    if (index != 0) return DISP_E_BADINDEX;
+    return TypeInfoOf(*kInterfaceId, result);
+  }
+};
+
+// The identity members that ISmartTagRecognizer and ISmartTagAction share,
+// forwarded to the component's object that `Derived::component()` returns.
+template <class Derived, class Base>
+class SmartTagIdentity : public Base {
+ public:
+  HRESULT STDMETHODCALLTYPE get_ProgId(BSTR* result) override {
+    return Guarded([&] { return ReturnText(component().ProgId(), result); });
+  }
+  HRESULT STDMETHODCALLTYPE get_Name(INT locale_id, BSTR* result) override {
+    return Guarded([&] { return ReturnText(component().Name(locale_id), result); });
+  }
+  HRESULT STDMETHODCALLTYPE get_Desc(INT locale_id, BSTR* result) override {
+    return Guarded([&] { return ReturnText(component().Desc(locale_id), result); });
+  }
+  HRESULT STDMETHODCALLTYPE get_SmartTagCount(INT* result) override {
+    return Guarded([&] { return ReturnNumber(component().SmartTagCount(), result); });
+  }
+  HRESULT STDMETHODCALLTYPE get_SmartTagName(INT smart_tag_id, BSTR* result) override {
+    return Guarded([&] { return ReturnText(component().SmartTagName(smart_tag_id), result); });
+  }
+
+ private:
+  auto& component() { return static_cast<Derived*>(this)->component(); }
+};
 
 }  // namespace tw::server

@@ -97,17 +97,6 @@ HRESULT RecognizerObject::InterfaceSupportsErrorInfo(REFIID iid) {
   return IsEqualIID(iid, IID_ISmartTagRecognizer) ? S_OK : S_FALSE;
 }
 
-HRESULT RecognizerObject::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 1;
-  return S_OK;
-}
-
-HRESULT RecognizerObject::GetTypeInfo(UINT index, LCID, ITypeInfo** result) {
-  if (index != 0) return DISP_E_BADINDEX;
-  return TypeInfoOf(IID_ISmartTagRecognizer, result);
-}
-
 HRESULT RecognizerObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
   return late_bound_->GetIDsOfNames(iid, names, count, locale, ids);
 }
@@ -115,26 +104,6 @@ HRESULT RecognizerObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count,
 HRESULT RecognizerObject::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                  VARIANT* result, EXCEPINFO* exception, UINT* argument_error) {
   return late_bound_->Invoke(id, iid, locale, flags, parameters, result, exception, argument_error);
-}
-
-HRESULT RecognizerObject::get_ProgId(BSTR* result) {
-  return Guarded([&] { return ReturnText(recognizer_->ProgId(), result); });
-}
-
-HRESULT RecognizerObject::get_Name(INT locale_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(recognizer_->Name(locale_id), result); });
-}
-
-HRESULT RecognizerObject::get_Desc(INT locale_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(recognizer_->Desc(locale_id), result); });
-}
-
-HRESULT RecognizerObject::get_SmartTagCount(INT* result) {
-  return Guarded([&] { return ReturnNumber(recognizer_->SmartTagCount(), result); });
-}
-
-HRESULT RecognizerObject::get_SmartTagName(INT smart_tag_id, BSTR* result) {
-  return Guarded([&] { return ReturnText(recognizer_->SmartTagName(smart_tag_id), result); });
 }
 
 HRESULT RecognizerObject::get_SmartTagDownloadURL(INT smart_tag_id, BSTR* result) {

@@ -12,7 +12,9 @@
 
 namespace tw::server {
 
-class RecognizerObject final : public ::ISmartTagRecognizer, public ISupportErrorInfo {
+class RecognizerObject final
+    : public SmartTagIdentity<RecognizerObject, WithTypeInfo<::ISmartTagRecognizer, &IID_ISmartTagRecognizer>>,
+      public ISupportErrorInfo {
  public:
   // Makes the component's recognizer (which reads the lists) and the object.
   static HRESULT Make(REFIID iid, void** result);
@@ -23,24 +25,20 @@ class RecognizerObject final : public ::ISmartTagRecognizer, public ISupportErro
   ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
-  // IDispatch
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** result) override;
+  // IDispatch: the members by name, through the exported object.
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
 
-  // ISmartTagRecognizer
-  HRESULT STDMETHODCALLTYPE get_ProgId(BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE get_Name(INT locale_id, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE get_Desc(INT locale_id, BSTR* result) override;
-  HRESULT STDMETHODCALLTYPE get_SmartTagCount(INT* result) override;
-  HRESULT STDMETHODCALLTYPE get_SmartTagName(INT smart_tag_id, BSTR* result) override;
+  // ISmartTagRecognizer, besides the identity members of SmartTagIdentity
   HRESULT STDMETHODCALLTYPE get_SmartTagDownloadURL(INT smart_tag_id, BSTR* result) override;
   HRESULT STDMETHODCALLTYPE Recognize(BSTR text, IF_TYPE data_type, INT locale_id,
                                       ::ISmartTagRecognizerSite* site) override;
 
  private:
+  friend class SmartTagIdentity;
+  automation::ISmartTagRecognizer& component() { return *recognizer_; }
+
   explicit RecognizerObject(automation::ObjectRef recognizer);
   ~RecognizerObject();
 
