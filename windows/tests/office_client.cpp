@@ -147,8 +147,24 @@ class FakeObject final : public IDispatch {
   std::wstring log_;
 };
 
+// The IDispatch members of an Office-side object that is only called by
+// vtable: no type information, no late binding.
+template <class Interface>
+class VtableOnly : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+};
+
 // The property bag and site Office gives Recognize.
-class PropertyBag final : public ISmartTagProperties {
+class PropertyBag final : public VtableOnly<ISmartTagProperties> {
  public:
   explicit PropertyBag(int serial) : serial_(serial) {}
   int serial() const { return serial_; }
@@ -167,15 +183,6 @@ class PropertyBag final : public ISmartTagProperties {
     if (left == 0) delete this;
     return left;
   }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
   HRESULT STDMETHODCALLTYPE get_Read(BSTR, BSTR* value) override {
     *value = SysAllocString(L"");
     return S_OK;
@@ -193,7 +200,7 @@ class PropertyBag final : public ISmartTagProperties {
   int serial_;
 };
 
-class RecognizerSite final : public ISmartTagRecognizerSite {
+class RecognizerSite final : public VtableOnly<ISmartTagRecognizerSite> {
  public:
   std::wstring commits;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** result) override {
@@ -207,15 +214,6 @@ class RecognizerSite final : public ISmartTagRecognizerSite {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
   HRESULT STDMETHODCALLTYPE GetNewPropertyBag(ISmartTagProperties** bag) override {
     *bag = new PropertyBag(++bags_);
     return S_OK;
@@ -277,24 +275,45 @@ std::wstring Transcript() {
 
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
-void RecognizerByVtable() {
-  ISmartTagRecognizer* recognizer = nullptr;
-  CheckOk("CoCreateInstance recognizer",
-          CoCreateInstance(CLSID_SmartTagRecognizerMeridel, nullptr, CLSCTX_INPROC_SERVER, IID_ISmartTagRecognizer,
-                           reinterpret_cast<void**>(&recognizer)));
-  if (!recognizer) return;
+// An object of `clsid` through CoCreateInstance, asked for `iid`; null
+// (and a failed check) when it cannot be made.
+template <class Interface>
+Interface* Create(const char* what, REFCLSID clsid, REFIID iid) {
+  Interface* object = nullptr;
+  CheckOk(what, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(&object)));
+  return object;
+}
+
+struct Identity {
+  const wchar_t* prog_id;
+  const wchar_t* name;
+  const wchar_t* desc;
+};
+
+// The identity members that the recognizer and the action interface share.
+template <class SmartTagInterface>
+void CheckIdentity(SmartTagInterface* object, const std::string& who, const Identity& expected) {
   BSTR text = nullptr;
   INT number = 0;
-  recognizer->get_ProgId(&text);
-  Check("recognizer ProgId", Take(text), L"Orvello.SmartTagRecognizerMeridel");
-  recognizer->get_Name(1033, &text);
-  Check("recognizer Name", Take(text), L"Tessera(Korvane)");
-  recognizer->get_Desc(1033, &text);
-  Check("recognizer Desc", Take(text), L"Directs users to related Korvane sites");
-  recognizer->get_SmartTagCount(&number);
-  Check("recognizer SmartTagCount", number, 1);
-  recognizer->get_SmartTagName(1, &text);
-  Check("recognizer SmartTagName", Take(text), L"my-company-com#brisklet");
+  object->get_ProgId(&text);
+  Check((who + " ProgId").c_str(), Take(text), expected.prog_id);
+  object->get_Name(1033, &text);
+  Check((who + " Name").c_str(), Take(text), expected.name);
+  object->get_Desc(1033, &text);
+  Check((who + " Desc").c_str(), Take(text), expected.desc);
+  object->get_SmartTagCount(&number);
+  Check((who + " SmartTagCount").c_str(), number, 1);
+  object->get_SmartTagName(1, &text);
+  Check((who + " SmartTagName").c_str(), Take(text), L"my-company-com#brisklet");
+}
+
+void RecognizerByVtable() {
+  auto* recognizer = Create<ISmartTagRecognizer>("CoCreateInstance recognizer", CLSID_SmartTagRecognizerMeridel,
+                                                 IID_ISmartTagRecognizer);
+  if (!recognizer) return;
+  CheckIdentity(recognizer, "recognizer",
+                {L"Orvello.SmartTagRecognizerMeridel", L"Tessera(Korvane)", L"Directs users to related Korvane sites"});
+  BSTR text = nullptr;
   recognizer->get_SmartTagDownloadURL(1, &text);
   Check("recognizer SmartTagDownloadURL", Take(text), L"");
 
@@ -319,22 +338,12 @@ void RecognizerByVtable() {
 }
 
 void ActionByVtable() {
-  ISmartTagAction* action = nullptr;
-  CheckOk("CoCreateInstance action", CoCreateInstance(CLSID_SmartTagActionMeridel, nullptr, CLSCTX_INPROC_SERVER,
-                                                      IID_ISmartTagAction, reinterpret_cast<void**>(&action)));
+  auto* action = Create<ISmartTagAction>("CoCreateInstance action", CLSID_SmartTagActionMeridel, IID_ISmartTagAction);
   if (!action) return;
+  CheckIdentity(action, "action",
+                {L"Orvello.SmartTagActionMeridel", L"Dunmere site actions", L"Provides actions for certain Korvane names"});
   BSTR text = nullptr;
   INT number = 0;
-  action->get_ProgId(&text);
-  Check("action ProgId", Take(text), L"Orvello.SmartTagActionMeridel");
-  action->get_Name(1033, &text);
-  Check("action Name", Take(text), L"Dunmere site actions");
-  action->get_Desc(1033, &text);
-  Check("action Desc", Take(text), L"Provides actions for certain Korvane names");
-  action->get_SmartTagCount(&number);
-  Check("action SmartTagCount", number, 1);
-  action->get_SmartTagName(1, &text);
-  Check("action SmartTagName", Take(text), L"my-company-com#brisklet");
   action->get_SmartTagCaption(7, 1033, &text);
   Check("action SmartTagCaption", Take(text), L"Korvane For Tessera");
   BSTR type = SysAllocString(L"my-company-com#brisklet"), other = SysAllocString(L"My-Company-Com#Brisklet");
@@ -361,15 +370,17 @@ void ActionByVtable() {
   target->SetObject(L"Application", application);
   PropertyBag* bag = new PropertyBag(1);
   BSTR tag_text = SysAllocString(L"Acme"), xml = SysAllocString(L"<xml/>");
+  // Office invokes a verb on the tag "Acme" with these target and properties.
+  auto invoke_verb = [&](INT verb, BSTR host) { return action->InvokeVerb(verb, host, target, bag, tag_text, xml); };
 
   // An unsaved document: the save message, nothing else.
   document->SetText(L"Path", L"");
-  CheckOk("verb 1 unsaved", action->InvokeVerb(1, word, target, bag, tag_text, xml));
+  CheckOk("verb 1 unsaved", invoke_verb(1, word));
   Check("save message", Contains(Transcript(), L"prompt=Please Save WorkBook Before Proceding !"), 1);
 
   // A host that is neither Word nor Excel.
   BSTR powerpoint = SysAllocString(L"PowerPoint.Application.10");
-  CheckOk("verb 1 other host", action->InvokeVerb(1, powerpoint, target, bag, tag_text, xml));
+  CheckOk("verb 1 other host", invoke_verb(1, powerpoint));
   Check("other-host message", Contains(Transcript(), L"prompt=Cannot Attach From This Document !"), 1);
 
   // A saved document: a journal entry in Outlook, then Word made visible.
@@ -388,7 +399,7 @@ void ActionByVtable() {
   document->SetText(L"Path", L"C:\\Docs");
   document->SetText(L"FullName", L"C:\\Docs\\Quote \u00e9t\u00e9.doc");
   document->SetText(L"Name", L"Quote \u00e9t\u00e9.doc");
-  CheckOk("verb 1 saved", action->InvokeVerb(1, word, target, bag, tag_text, xml));
+  CheckOk("verb 1 saved", invoke_verb(1, word));
   Check("journal item", item->log(), L"Subject=Quote \u00e9t\u00e9.doc;Type=Microsoft Word;Attachments();Display();");
   Check("attachment", attachments->log(), L"Add(C:\\Docs\\Quote \u00e9t\u00e9.doc,4);");
   Check("Outlook asked for a journal item", Contains(outlook->log(), L"CreateItem(4);"), 1);
@@ -398,7 +409,7 @@ void ActionByVtable() {
 
   // An error of a verb reaches the caller as Visual Basic's status with
   // IErrorInfo: verb 8 in PowerPoint needs Excel's application.
-  const HRESULT status = action->InvokeVerb(8, powerpoint, target, bag, tag_text, xml);
+  const HRESULT status = invoke_verb(8, powerpoint);
   Check("verb 8 in another host fails", FAILED(status) ? 1 : 0, 1);
   IErrorInfo* info = nullptr;
   Check("error info", GetErrorInfo(0, &info) == S_OK && info ? 1 : 0, 1);
@@ -414,9 +425,7 @@ void ActionByVtable() {
 // The default interface's dispids as the object serves them are those of
 // the type library embedded in the DLL.
 void DispidsMatchTheTypeLibrary() {
-  IDispatch* action = nullptr;
-  CheckOk("CoCreateInstance IDispatch", CoCreateInstance(CLSID_SmartTagActionMeridel, nullptr, CLSCTX_INPROC_SERVER,
-                                                         IID_IDispatch, reinterpret_cast<void**>(&action)));
+  auto* action = Create<IDispatch>("CoCreateInstance IDispatch", CLSID_SmartTagActionMeridel, IID_IDispatch);
   ITypeInfo* type_info = nullptr;
   CheckOk("GetTypeInfo", action ? action->GetTypeInfo(0, 0, &type_info) : E_FAIL);
   if (!action || !type_info) return;
