@@ -90,6 +90,22 @@ long TemporaryOwner(std::string_view name) {
   return std::stol(std::string(pid));
 }
 
+std::error_code MakeUnderFreshName(const std::filesystem::path& target,
+                                   const std::function<std::error_code(const std::filesystem::path&)>& make,
+                                   std::filesystem::path& made) {
+  std::error_code error;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path candidate = TemporaryNameBeside(target, CurrentProcessId());
+    error = make(candidate);
+    if (!error) {
+      made = std::move(candidate);
+      return {};
+    }
+    if (error != std::errc::file_exists) break;
+  }
+  return error;
+}
+
 void RaiseWriteFailure(const std::filesystem::path& target, std::error_code error, std::string_view source) {
   const std::u8string path = target.u8string();
   automation::Raise(automation::vberr::kPathFileAccess, std::string(source),
@@ -132,6 +148,29 @@ std::optional<std::filesystem::path> CreateNewFileAtomically(const std::function
   }
   file_system.RemoveFile(temporary_path);
   return std::nullopt;
+}
+
+PrivateFolderBeside::PrivateFolderBeside(const std::filesystem::path& target, std::string_view source) {
+  RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+  if (std::error_code error = MakeUnderFreshName(target, MakePrivateFolder, path_)) {
+    RaiseWriteFailure(target, error, source);
+  }
+}
+
+PrivateFolderBeside::~PrivateFolderBeside() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& target, bool replace,
+                   std::string_view source) {
+  if (std::error_code error = SyncFinishedFile(finished)) RaiseWriteFailure(target, error, source);
+  FileSystem& file_system = DefaultFileSystem();
+  const std::error_code error =
+      replace ? file_system.RenameFile(finished, target) : file_system.LinkFile(finished, target);
+  if (error == std::errc::file_exists && !replace) return false;
+  if (error) RaiseWriteFailure(target, error, source);
+  return true;
 }
 
 }  // namespace tw::system

@@ -1,6 +1,6 @@
 // The POSIX side of the file writer: the operating system's file system,
-// temporary names and folders, and the clearing of stale temporaries. A
-// Windows build supplies its own implementation of the same functions.
+// the system calls file_writer_failure.h asks of each side, and the clearing
+// of stale temporaries. A Windows build supplies the same functions.
 #if !defined(_WIN32)
 
 #include <dirent.h>
@@ -71,21 +71,17 @@ class PosixFileSystem final : public FileSystem {
   std::error_code NewTemporaryFileBeside(const std::filesystem::path& target,
                                          std::filesystem::path& temporary_path,
                                          std::unique_ptr<WritableFile>& file) override {
-    std::error_code error;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::filesystem::path candidate = TemporaryNameBeside(target, static_cast<long>(::getpid()));
-      // O_EXCL refuses any name that exists, a symbolic link included.
-      const int descriptor =
-          ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (descriptor >= 0) {
-        temporary_path = std::move(candidate);
-        file = std::make_unique<PosixWritableFile>(descriptor);
-        return {};
-      }
-      error = LastError();
-      if (errno != EEXIST) break;
-    }
-    return error;
+    return MakeUnderFreshName(
+        target,
+        [&](const std::filesystem::path& candidate) {
+          // O_EXCL refuses any name that exists, a symbolic link included.
+          const int descriptor =
+              ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+          if (descriptor < 0) return LastError();
+          file = std::make_unique<PosixWritableFile>(descriptor);
+          return std::error_code();
+        },
+        temporary_path);
   }
 
   std::error_code RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -119,40 +115,18 @@ FileSystem& OperatingSystemFileSystem() {
   return file_system;
 }
 
-PrivateFolderBeside::PrivateFolderBeside(const std::filesystem::path& target, std::string_view source) {
-  RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
-  std::error_code error;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::filesystem::path candidate = TemporaryNameBeside(target, static_cast<long>(::getpid()));
-    if (::mkdir(candidate.c_str(), 0700) == 0) {
-      path_ = std::move(candidate);
-      return;
-    }
-    error = LastError();
-    if (errno != EEXIST) break;
-  }
-  RaiseWriteFailure(target, error, source);
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+std::error_code MakePrivateFolder(const std::filesystem::path& path) {
+  return ::mkdir(path.c_str(), 0700) == 0 ? std::error_code() : LastError();
 }
 
-PrivateFolderBeside::~PrivateFolderBeside() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& target, bool replace,
-                   std::string_view source) {
-  const int descriptor = ::open(finished.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) RaiseWriteFailure(target, LastError(), source);
-  const bool synced = ::fsync(descriptor) == 0;
-  const std::error_code sync_error = synced ? std::error_code() : LastError();
+std::error_code SyncFinishedFile(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return LastError();
+  const std::error_code error = ::fsync(descriptor) == 0 ? std::error_code() : LastError();
   ::close(descriptor);
-  if (!synced) RaiseWriteFailure(target, sync_error, source);
-  FileSystem& file_system = DefaultFileSystem();
-  const std::error_code error =
-      replace ? file_system.RenameFile(finished, target) : file_system.LinkFile(finished, target);
-  if (error == std::errc::file_exists && !replace) return false;
-  if (error) RaiseWriteFailure(target, error, source);
-  return true;
+  return error;
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& folder) {

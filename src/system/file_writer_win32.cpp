@@ -1,5 +1,6 @@
-// The Windows side of the file writer (OperatingSystemFileSystem(), temporary
-// folders, the clearing of stale temporaries): the same contract as
+// The Windows side of the file writer (OperatingSystemFileSystem(), the
+// system calls file_writer_failure.h asks of each side, the clearing of
+// stale temporaries): the same contract as
 // file_writer_posix.cpp, with wide-character Win32 calls so that no path
 // passes through the ANSI code page. Errors carry the system's own text.
 // Stale temporaries are told by name, process and age; ownership is left to
@@ -20,8 +21,6 @@ namespace tw::system {
 namespace {
 
 std::error_code LastError() { return WindowsError(GetLastError()); }
-
-long ThisProcess() { return static_cast<long>(GetCurrentProcessId()); }
 
 bool ProcessIsGone(long pid) {
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
@@ -70,23 +69,19 @@ class WindowsFileSystem final : public FileSystem {
  public:
   std::error_code NewTemporaryFileBeside(const std::filesystem::path& target, std::filesystem::path& temporary_path,
                                          std::unique_ptr<WritableFile>& file) override {
-    std::error_code error;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::filesystem::path candidate = TemporaryNameBeside(target, ThisProcess());
-      // CREATE_NEW refuses any name that exists, a link included. Not hidden:
-      // the attribute would stay with the file once it takes the target's name.
-      const HANDLE handle =
-          CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle != INVALID_HANDLE_VALUE) {
-        temporary_path = std::move(candidate);
-        file = std::make_unique<WindowsWritableFile>(handle);
-        return {};
-      }
-      const DWORD code = GetLastError();
-      error = WindowsError(code);
-      if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) break;
-    }
-    return error;
+    return MakeUnderFreshName(
+        target,
+        [&](const std::filesystem::path& candidate) {
+          // CREATE_NEW refuses any name that exists, a link included. Not
+          // hidden: the attribute would stay with the file once it takes the
+          // target's name.
+          const HANDLE handle =
+              CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+          if (handle == INVALID_HANDLE_VALUE) return LastError();
+          file = std::make_unique<WindowsWritableFile>(handle);
+          return std::error_code();
+        },
+        temporary_path);
   }
 
   // Write-through: the rename is on disk when the call returns.
@@ -119,45 +114,22 @@ FileSystem& OperatingSystemFileSystem() {
   return file_system;
 }
 
-PrivateFolderBeside::PrivateFolderBeside(const std::filesystem::path& target, std::string_view source) {
-  RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
-  std::error_code error;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::filesystem::path candidate = TemporaryNameBeside(target, ThisProcess());
-    // A fresh folder under a name nobody could know in advance; it takes
-    // the access rights of the folder it is made in.
-    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-      path_ = std::move(candidate);
-      return;
-    }
-    const DWORD code = GetLastError();
-    error = WindowsError(code);
-    if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) break;
-  }
-  RaiseWriteFailure(target, error, source);
+long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+// A fresh folder under a name nobody could know in advance; it takes the
+// access rights of the folder it is made in.
+std::error_code MakePrivateFolder(const std::filesystem::path& path) {
+  return CreateDirectoryW(path.c_str(), nullptr) ? std::error_code() : LastError();
 }
 
-PrivateFolderBeside::~PrivateFolderBeside() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& target, bool replace,
-                   std::string_view source) {
+std::error_code SyncFinishedFile(const std::filesystem::path& path) {
   // Opened for writing because FlushFileBuffers needs it; never through a link.
-  const HANDLE handle = CreateFileW(finished.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) RaiseWriteFailure(target, LastError(), source);
-  const bool synced = FlushFileBuffers(handle);
-  const std::error_code sync_error = synced ? std::error_code() : LastError();
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  const std::error_code error = FlushFileBuffers(handle) ? std::error_code() : LastError();
   CloseHandle(handle);
-  if (!synced) RaiseWriteFailure(target, sync_error, source);
-  FileSystem& file_system = DefaultFileSystem();
-  const std::error_code error =
-      replace ? file_system.RenameFile(finished, target) : file_system.LinkFile(finished, target);
-  if (error == std::errc::file_exists && !replace) return false;
-  if (error) RaiseWriteFailure(target, error, source);
-  return true;
+  return error;
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& folder) {
