@@ -1,6 +1,7 @@
 // The way into the ACT! contact database: the opening sequence every
-// procedure repeats, and the two Login variants that validate the ACT! user
-// once per thread for a database several users share.
+// procedure repeats, and the action class's Login, which validates the ACT!
+// user once per thread for a database several users share (Form1 logs on
+// its own way: forms/act_log_on.h).
 #pragma once
 
 #include <optional>
@@ -14,10 +15,6 @@ namespace tw::act {
 // be used. For a multi-user database it shows the connection dialog when no
 // user is known yet on the thread, then validates gActUser/gActPassword.
 bool Login(automation::Variant& objDatabase);
-
-// Form1's Login: the same, but shows the dialog whenever no validation has
-// succeeded on the thread yet.
-bool Form1Login(automation::Variant& objDatabase);
 
 // Creates ACT!'s database object, opens `dbName` and logs in. After a failed
 // validation it shows "Failed user validation process!!!" and returns

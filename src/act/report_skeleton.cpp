@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "act/act_login.h"
-#include "act/date_range.h"
 #include "forms/date_range_dialog.h"
 #include "act/report_output.h"
 #include "automation/apartment.h"
@@ -16,6 +15,7 @@
 #include "outside/act.h"
 #include "outside/excel.h"
 #include "outside/word.h"
+#include "report_date_range.h"
 
 namespace tw::act {
 

@@ -1,10 +1,10 @@
 #include "forms/date_range_dialog.h"
 
-#include "act/date_range.h"
 #include "automation/apartment.h"
 #include "automation/clock.h"
 #include "automation/vb_dates.h"
 #include "component_globals.h"
+#include "report_date_range.h"
 
 namespace tw::forms {
 
@@ -39,14 +39,14 @@ DateRangeDialog::DateRangeDialog() : Form("Dialog", "Date Range", 3708, 2736) {
 }
 
 void DateRangeDialog::Form_Load() {
-  Globals().gStartDate = std::string(act::kAllDates);
+  Globals().gStartDate = std::string(kAllDates);
   const Variant today = Variant::Date(automation::VbToday());
   control("DTPicker1").value = today;
   control("DTPicker2").value = today;
 }
 
 void DateRangeDialog::Check1_Click() {
-  if (control("Check1").value.ToLong() == kChecked) Globals().gStartDate = std::string(act::kAllDates);
+  if (control("Check1").value.ToLong() == kChecked) Globals().gStartDate = std::string(kAllDates);
 }
 
 void DateRangeDialog::UncheckAllDates() {
@@ -72,7 +72,7 @@ void DateRangeDialog::DTPicker2_Click() { DTPicker2_Change(); }
 
 void DateRangeDialog::OKButton_Click() {
   ComponentGlobals& globals = Globals();
-  if (globals.gStartDate != act::kAllDates) {
+  if (globals.gStartDate != kAllDates) {
     globals.gStartDate = PickedDateText(control("DTPicker1"));
     globals.gEndDate = PickedDateText(control("DTPicker2"));
   }
@@ -105,9 +105,9 @@ void ShowDateRangeDialog() {
 }
 
 bool EnsureReportDateRange() {
-  if (act::DateRange::Current().IsUsable()) return true;
+  if (DateRange::Current().IsUsable()) return true;
   ShowDateRangeDialog();
-  return act::DateRange::Current().IsUsable();
+  return DateRange::Current().IsUsable();
 }
 
 }  // namespace tw::forms

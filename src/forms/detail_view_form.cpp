@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "act/act_login.h"
 #include "automation/apartment.h"
 #include "automation/error.h"
 #include "component_globals.h"
+#include "forms/act_log_on.h"
 #include "outside/act.h"
 
 namespace tw::forms {
@@ -56,7 +56,9 @@ DetailViewForm::DetailViewForm() : Form("Form1", "Korvane (ACT!) Detail View", 6
   Add(images);
 }
 
-bool DetailViewForm::Login(automation::Variant& objDatabase) { return act::Form1Login(objDatabase); }
+bool DetailViewForm::Login(automation::Variant& objDatabase) {
+  return LogOnActUser(objDatabase, LogOnDialog::kUntilValidated);
+}
 
 void DetailViewForm::Form_Load() {
   ComponentGlobals& globals = Globals();

@@ -2,6 +2,7 @@
 // when the connection dialog appears, when ValidateUser is called, and what
 // a failed validation leaves behind.
 #include "act/act_login.h"
+#include "forms/act_log_on.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ struct LoginVariant {
   const char* name;
   LoginFunction login;
 };
+bool Form1Login(Variant& database) { return forms::LogOnActUser(database, forms::LogOnDialog::kUntilValidated); }
 constexpr LoginVariant kBothLogins[] = {{"Login", &Login}, {"Form1Login", &Form1Login}};
 
 class LoginTest : public act_testing::ActHome {

@@ -1,6 +1,6 @@
 // The range test every report applies, the code tables the reports decode
 // with, and the worksheet reports' block with its bounds.
-#include "act/date_range.h"
+#include "report_date_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "act/date_range.h"
+#include "report_date_range.h"
 
 #include <cmath>
 
 #include "automation/vb_dates.h"
 #include "component_globals.h"
 
-namespace tw::act {
+namespace tw {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool DateRange::Passes(const Variant& record_date) const {
   return *day >= *first_day_ && *day <= *last_day_;
 }
 
-}  // namespace tw::act
+}  // namespace tw

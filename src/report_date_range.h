@@ -8,7 +8,7 @@
 
 #include "automation/variant.h"
 
-namespace tw::act {
+namespace tw {
 
 // gStartDate holding exactly this text means "no date restriction".
 inline constexpr std::string_view kAllDates = "ALL";
@@ -37,4 +37,4 @@ class DateRange {
   std::optional<double> last_day_;
 };
 
-}  // namespace tw::act
+}  // namespace tw
