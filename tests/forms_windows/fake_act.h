@@ -1,14 +1,18 @@
 // A small ACT! database for the Windows form tests, registered with the
 // runtime as "ACTOLE.DATABASE": one user ("clerk", "s3cret"), a few
-// contacts and a product list, with the members the component calls.
+// contacts and a product list, with the members the component calls. A
+// database whose name ends in "Damaged.dbf" fails after its first contact,
+// as ACT! does on a damaged file.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "automation/error.h"
 #include "automation/member_table.h"
 #include "automation/registry.h"
 
@@ -18,7 +22,9 @@ using Row = std::map<int, std::string>;  // field number -> value
 
 class FakeRecordSet : public automation::Automatable<FakeRecordSet> {
  public:
-  explicit FakeRecordSet(std::vector<Row> rows) : rows_(std::move(rows)) {}
+  // `readable_rows`: MoveNext past this many rows raises ACT!'s 440.
+  explicit FakeRecordSet(std::vector<Row> rows, size_t readable_rows = SIZE_MAX)
+      : rows_(std::move(rows)), readable_rows_(readable_rows) {}
   std::string_view TypeName() const override { return "FakeRecordSet"; }
   static const automation::MemberTable<FakeRecordSet>& Members() {
     using automation::CallArgs;
@@ -27,7 +33,12 @@ class FakeRecordSet : public automation::Automatable<FakeRecordSet> {
       automation::MemberTable<FakeRecordSet> t;
       t.Method("setscope", {"scope"}, [](FakeRecordSet&, const CallArgs&) { return Variant(); });
       t.Method("MoveFirst", {}, [](FakeRecordSet& self, const CallArgs&) { return self.position_ = 0, Variant(); });
-      t.Method("MoveNext", {}, [](FakeRecordSet& self, const CallArgs&) { return ++self.position_, Variant(); });
+      t.Method("MoveNext", {}, [](FakeRecordSet& self, const CallArgs&) {
+        if (++self.position_ >= self.readable_rows_) {
+          automation::Raise(440, "ACTOLE", "The ACT! database is damaged; restore it from a backup copy");
+        }
+        return Variant();
+      });
       t.Method("IsEOF", {}, [](FakeRecordSet& self, const CallArgs&) {
         return Variant(self.position_ >= self.rows_.size());
       });
@@ -43,6 +54,7 @@ class FakeRecordSet : public automation::Automatable<FakeRecordSet> {
 
  private:
   std::vector<Row> rows_;
+  size_t readable_rows_;
   size_t position_ = 0;
 };
 
@@ -57,7 +69,10 @@ class FakeActDatabase : public automation::Automatable<FakeActDatabase> {
     using automation::Variant;
     static const automation::MemberTable<FakeActDatabase> table = [] {
       automation::MemberTable<FakeActDatabase> t;
-      t.Method("Open", {"name"}, [](FakeActDatabase&, const CallArgs&) { return Variant(); });
+      t.Method("Open", {"name"}, [](FakeActDatabase& self, const CallArgs& a) {
+        self.damaged_ = a[0].ToString().ends_with("Damaged.dbf");
+        return Variant();
+      });
       t.Method("Close", {}, [](FakeActDatabase&, const CallArgs&) { return Variant(); });
       t.Method("IsMultiUser", {}, [](FakeActDatabase&, const CallArgs&) { return Variant(true); });
       t.Method("ValidateUser", {"user", "password"}, [](FakeActDatabase& self, const CallArgs& a) {
@@ -65,10 +80,11 @@ class FakeActDatabase : public automation::Automatable<FakeActDatabase> {
         return Variant();
       });
       t.Method("Error", {}, [](FakeActDatabase& self, const CallArgs&) { return Variant(self.refused_); });
-      t.Method("Contact", {}, [](FakeActDatabase&, const CallArgs&) {
-        return Variant(automation::ObjectRef(std::make_shared<FakeRecordSet>(std::vector<Row>{
-            {{kReferenceField, "KOR-001"}, {kNameField, "Korvane Ltd"}},
-            {{kReferenceField, "MUL-002"}, {kNameField, "Mülheim Handel"}}})));
+      t.Method("Contact", {}, [](FakeActDatabase& self, const CallArgs&) {
+        return Variant(automation::ObjectRef(std::make_shared<FakeRecordSet>(
+            std::vector<Row>{{{kReferenceField, "KOR-001"}, {kNameField, "Korvane Ltd"}},
+                             {{kReferenceField, "MUL-002"}, {kNameField, "Mülheim Handel"}}},
+            self.damaged_ ? 1 : SIZE_MAX)));
       });
       t.Method("ListTable", {}, [](FakeActDatabase&, const CallArgs&) {
         return Variant(automation::ObjectRef(std::make_shared<FakeRecordSet>(std::vector<Row>{
@@ -87,6 +103,7 @@ class FakeActDatabase : public automation::Automatable<FakeActDatabase> {
 
  private:
   bool refused_ = true;
+  bool damaged_ = false;
 };
 
 }  // namespace tw::forms_windows

@@ -3,6 +3,8 @@
 // and drives it with the window messages a person's typing and clicking
 // make, then checks what the form's handlers did. The scenarios are those
 // of the scripted-interface tests, so both interfaces keep one behaviour.
+// The list generator that follows the connection dialog writes through
+// Windows' own file system object here.
 #include <gtest/gtest.h>
 #include <objbase.h>
 
@@ -141,6 +143,34 @@ TEST_F(FormsOnWindows, ConnectionDialogTakesWhatIsTypedAndEnterConfirmsIt) {
     const std::string databases = ReadFile(recognition::DatabaseListWrittenPath(home_));
     EXPECT_NE(databases.find("Sales.dbf"), std::string::npos) << databases;
   });
+}
+
+// Windows' own file system object empties a file the moment it creates it:
+// the generator reads every contact first, so a database that fails
+// part-way leaves both lists as they were.
+TEST_F(FormsOnWindows, GeneratorMeetingADamagedDatabaseShowsWhyAndLeavesTheListsAsTheyWere) {
+  const fs::path accounts = recognition::AccountListWrittenPath(home_);
+  const fs::path databases = recognition::DatabaseListWrittenPath(home_);
+  std::ofstream(accounts, std::ios::binary) << "previous account list";
+  std::ofstream(databases, std::ios::binary) << "previous database list";
+  OnComponentThread([&] {
+    Globals().gDbName = "C:\\Act\\Damaged.dbf";
+    Globals().gActUser = "clerk";
+    Globals().gActPassword = "s3cret";
+    HWND box = nullptr;
+    DesktopScript script({
+        [&] { return (box = FindThreadWindow(L"Error", L"#32770")) != nullptr; },
+        [&] {
+          EXPECT_NE(StaticTexts(box).find(L"ACTOLE-->The ACT! database is damaged"), std::wstring::npos)
+              << StaticTexts(box).size();
+          return Click(GetDlgItem(box, IDOK)), true;
+        },
+    });
+    taglists::ExportRegCode();
+    ExpectScriptDone(script);
+  });
+  EXPECT_EQ(ReadFile(accounts), "previous account list");
+  EXPECT_EQ(ReadFile(databases), "previous database list");
 }
 
 TEST_F(FormsOnWindows, ConnectionDialogLeftByEscapeCancelOrTheCloseBoxChangesNothing) {
