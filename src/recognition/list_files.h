@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recognition/term_table.h"
 #include "system/file_writer.h"
 
 namespace tw::recognition {
@@ -26,9 +27,13 @@ std::filesystem::path DatabaseListWrittenPath(const std::filesystem::path& compo
 // unused (empty), terms[1] "korvane", terms[2] "link", then the ACCOUNT_REF
 // of every row in file order, lower-cased; term_count = rows + 2, the last
 // slot in use. The table is sized to the list, so there is no row limit.
+// A file in the layout the component writes is read in one pass through a
+// small buffer; any other goes through PersistedRowset.
 // Raises AutomationError (the description names the file): the read errors
 // of PersistedRowset, and 94 (Invalid use of Null) naming the row when a row
 // has no ACCOUNT_REF. On failure `terms` and `term_count` are unchanged.
+void LoadAccountTerms(const std::filesystem::path& component_folder, TermTable& terms, int32_t& term_count);
+// The same terms, one string each.
 void LoadAccountTerms(const std::filesystem::path& component_folder, std::vector<std::string>& terms,
                       int32_t& term_count);
 

@@ -1,22 +1,20 @@
 #include "recognition/persisted_rowset.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <pugixml.hpp>
-#include <span>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "automation/error.h"
 #include "automation/regular_file.h"
 #include "recognition/list_file_encoding.h"
-#include "recognition/list_files.h"
+#include "recognition/list_file_input.h"
+#include "recognition/stored_layout.h"
 #include "system/large_pages.h"
 
 namespace tw::recognition {
@@ -27,13 +25,8 @@ namespace vberr = automation::vberr;
 
 constexpr const char* kSource = "Tagwright";
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
 std::string CannotRead(const std::filesystem::path& path) {
-  return "Cannot read the list file \"" + PathText(path) + "\": ";
+  return "Cannot read the list file \"" + ListPathText(path) + "\": ";
 }
 
 // A buffer from pugixml's allocator, so the document can take it over and
@@ -52,14 +45,7 @@ PugiBuffer AllocatePugiBuffer(size_t size) {
 // The file's text as UTF-8; `size` receives its length in bytes.
 PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
   automation::RegularFileReader file;
-  if (const std::error_code error = file.Open(path)) {
-    if (error == std::errc::no_such_file_or_directory) {
-      Raise(vberr::kFileNotFound, kSource,
-            CannotRead(path) + "the file does not exist. Make the lists with tagwright init, or copy them into " +
-                PathText(path.parent_path()) + ".");
-    }
-    Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + error.message() + ".");
-  }
+  OpenListFile(path, file);
   // One byte more than the size, to see the end without growing the buffer.
   size_t capacity = static_cast<size_t>(file.size()) + 1;
   PugiBuffer bytes = AllocatePugiBuffer(capacity);
@@ -74,10 +60,7 @@ PugiBuffer ReadAsUtf8(const std::filesystem::path& path, size_t& size) {
       bytes = std::move(larger);
       capacity *= 2;
     }
-    size_t got = 0;
-    if (const std::error_code error = file.Read(bytes.get() + size, capacity - size, got)) {
-      Raise(vberr::kPathFileAccess, kSource, CannotRead(path) + error.message() + ".");
-    }
+    const size_t got = ReadListFile(path, file, bytes.get() + size, capacity - size);
     if (got == 0) break;
     size += got;
   }
@@ -120,57 +103,46 @@ bool NameEqualsIgnoringCase(const char* name, std::string_view column) {
   return *name == '\0';
 }
 
-bool EqualIgnoringCase(std::string_view name, std::string_view column) {
-  if (name.size() != column.size()) return false;
-  for (size_t i = 0; i < column.size(); ++i) {
-    if (FoldAscii(name[i]) != FoldAscii(column[i])) return false;
-  }
-  return true;
-}
-
-// The list files the component writes, read in one pass without building a
-// document: the head lines of either list kind, row lines of the form
-// <z:row NAME='VALUE' .../>, the tail lines, each line ending with CR LF.
-// A value may hold any character but the quote, '<', '&' outside the five
-// predefined entities, tab, CR, LF and NUL. Such a file is well-formed XML
-// whose rows and values are exactly what the document reader finds; any
-// other file goes to the document reader, which also words every error.
+// A file in the stored layout, its values decoded in place in its text.
 class StoredLayoutReader {
  public:
   struct Attribute {
     std::string_view name;
     std::string_view value;
   };
-  // Where an attribute lies in the text; half the size of the views.
-  struct AttributeSpan {
-    uint32_t name_begin;
-    uint32_t name_size;
-    uint32_t value_begin;
-    uint32_t value_size;
-  };
 
-  // Values are decoded in place in `text`. Returns false, with the tables
-  // in no particular state, when the text is not in the stored layout.
+  // Returns false, with the tables in no particular state, when the text
+  // is not in the stored layout.
   bool Read(char* text, size_t size) {
     text_ = text;
-    at_ = 0;
-    size_ = size;
     // A written row line takes some 40 bytes for its two attributes;
     // reserving by that spares the copies of a growing table.
     attributes_.reserve(size / 20);
     row_begin_.reserve(size / 40 + 1);
-    system::PreferLargePages(attributes_);
-    system::PreferLargePages(row_begin_);
-    if (!SkipLines(ListFileHead(ListKind::kAccounts)) && !SkipLines(ListFileHead(ListKind::kDatabase))) return false;
     row_begin_.push_back(0);
-    while (Skip("<z:row")) {
-      while (Skip(" ")) {
-        if (!ReadAttribute()) return false;
+    StoredLayout layout;
+    std::vector<StoredAttribute> row;
+    for (size_t at = 0; at < size;) {
+      const void* found = std::memchr(text + at, '\n', size - at);
+      if (found == nullptr) return false;
+      const auto line_feed = static_cast<size_t>(static_cast<const char*>(found) - text);
+      if (line_feed == at || text[line_feed - 1] != '\r') return false;
+      const std::string_view line(text + at, line_feed - 1 - at);
+      at = line_feed + 1;
+      const StoredLayout::Line kind = layout.Next(line);
+      if (kind == StoredLayout::Line::kOutside) return false;
+      if (kind != StoredLayout::Line::kRow) continue;
+      if (!StoredLayout::ParseRow(line, row)) return false;
+      for (const StoredAttribute& attribute : row) {
+        char* const value = text + (attribute.raw_value.data() - text);
+        const size_t length = StoredLayout::DecodeValue(attribute.raw_value, value);
+        decoded_in_place_ = decoded_in_place_ || length != attribute.raw_value.size();
+        attributes_.push_back(AttributeSpan{Offset(attribute.name.data()), static_cast<uint32_t>(attribute.name.size()),
+                                            Offset(value), static_cast<uint32_t>(length)});
       }
-      if (!Skip("/>\r\n") || HasRepeatedName(row_begin_.back())) return false;
       row_begin_.push_back(static_cast<uint32_t>(attributes_.size()));
     }
-    return SkipLines(ListFileTail()) && at_ == size_;
+    return layout.Complete();
   }
 
   size_t row_count() const { return row_begin_.size() - 1; }
@@ -189,83 +161,17 @@ class StoredLayoutReader {
   }
 
  private:
-  bool Skip(std::string_view expected) {
-    if (std::string_view(text_ + at_, size_ - at_).substr(0, expected.size()) != expected) return false;
-    at_ += expected.size();
-    return true;
-  }
+  // Where an attribute lies in the text; half the size of the views.
+  struct AttributeSpan {
+    uint32_t name_begin;
+    uint32_t name_size;
+    uint32_t value_begin;
+    uint32_t value_size;
+  };
 
-  bool SkipLines(std::span<const std::string_view> lines) {
-    const size_t start = at_;
-    for (std::string_view line : lines) {
-      if (!Skip(line) || !Skip("\r\n")) {
-        at_ = start;
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // Left to the document reader, which decides what a repeat means.
-  bool HasRepeatedName(size_t row_begin) const {
-    auto name = [&](size_t i) { return std::string_view(text_ + attributes_[i].name_begin, attributes_[i].name_size); };
-    for (size_t i = row_begin; i < attributes_.size(); ++i) {
-      for (size_t j = row_begin; j < i; ++j) {
-        if (name(i) == name(j)) return true;
-      }
-    }
-    return false;
-  }
-
-  static bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
-  }
-
-  bool ReadAttribute() {
-    const size_t name_begin = at_;
-    while (at_ < size_ && IsNameCharacter(text_[at_])) ++at_;
-    const size_t name_end = at_;
-    const char first = name_begin < size_ ? text_[name_begin] : '0';
-    if (name_end == name_begin || (first >= '0' && first <= '9') || first == ':') return false;
-    if (!Skip("='")) return false;
-    // Decoding only shortens the value, so it is written over itself.
-    char* const value = text_ + at_;
-    size_t length = 0;
-    for (;;) {
-      if (at_ == size_) return false;
-      const char c = text_[at_];
-      if (c == '\'') break;
-      if (c == '<' || c == '\t' || c == '\r' || c == '\n' || c == '\0') return false;
-      if (c == '&') {
-        const char decoded = DecodeEntity();
-        if (decoded == '\0') return false;
-        value[length++] = decoded;
-        decoded_in_place_ = true;
-        continue;
-      }
-      value[length++] = c;
-      ++at_;
-    }
-    ++at_;
-    attributes_.push_back(AttributeSpan{static_cast<uint32_t>(name_begin), static_cast<uint32_t>(name_end - name_begin),
-                                        static_cast<uint32_t>(value - text_), static_cast<uint32_t>(length)});
-    return true;
-  }
-
-  // The character of a predefined entity at at_, moving past it; '\0' for
-  // anything else.
-  char DecodeEntity() {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&apos;", '\''}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
-    for (const auto& [entity, character] : kEntities) {
-      if (Skip(entity)) return character;
-    }
-    return '\0';
-  }
+  uint32_t Offset(const char* at) const { return static_cast<uint32_t>(at - text_); }
 
   char* text_ = nullptr;
-  size_t at_ = 0;
-  size_t size_ = 0;
   bool decoded_in_place_ = false;
   std::vector<AttributeSpan> attributes_;
   std::vector<uint32_t> row_begin_;  // row r's attributes: [row_begin_[r], row_begin_[r + 1])
@@ -328,7 +234,7 @@ std::optional<std::string_view> PersistedRowset::Value(size_t row, std::string_v
   if (parsed_->in_stored_layout) {
     std::optional<std::string_view> value;
     parsed_->stored.ForEachAttribute(row, [&](const StoredLayoutReader::Attribute& attribute) {
-      if (EqualIgnoringCase(attribute.name, column)) value = attribute.value;
+      if (ColumnNameEquals(attribute.name, column)) value = attribute.value;
       return value.has_value();
     });
     return value;

@@ -8,8 +8,8 @@ namespace tw::recognition {
 
 namespace {
 
-std::vector<std::string> LoadTerms(const std::filesystem::path& folder) {
-  std::vector<std::string> terms;
+TermTable LoadTerms(const std::filesystem::path& folder) {
+  TermTable terms;
   int32_t term_count = 0;
   LoadAccountTerms(folder, terms, term_count);
   return terms;
@@ -22,11 +22,7 @@ SmartTagRecognizerMeridel::SmartTagRecognizerMeridel(const std::filesystem::path
   Globals().gDbName = LoadDatabaseName(component_folder);
 }
 
-size_t SmartTagRecognizerMeridel::MemoryBytes() const {
-  size_t bytes = terms_.capacity() * sizeof(std::string) + matcher_.MemoryBytes();
-  for (const std::string& term : terms_) bytes += term.capacity() > 15 ? term.capacity() + 1 : 0;
-  return bytes;
-}
+size_t SmartTagRecognizerMeridel::MemoryBytes() const { return terms_.MemoryBytes() + matcher_.MemoryBytes(); }
 
 std::string SmartTagRecognizerMeridel::ProgId() { return kRecognizerProgId; }
 std::string SmartTagRecognizerMeridel::Name(int32_t) { return "Tessera(Korvane)"; }

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "automation/member_table.h"
 #include "automation/smart_tags.h"
 #include "recognition/term_matcher.h"
+#include "recognition/term_table.h"
 
 namespace tw::recognition {
 
@@ -38,7 +38,7 @@ class SmartTagRecognizerMeridel : public automation::Automatable<SmartTagRecogni
                  automation::ISmartTagRecognizerSite& site) override;
 
   // Slot 0 unused, 1 "korvane", 2 "link", then the lower-cased references.
-  const std::vector<std::string>& terms() const { return terms_; }
+  const TermTable& terms() const { return terms_; }
   // The last slot in use: the number of account rows plus 2.
   int32_t termCount() const { return termCount_; }
   // The heap the object holds: the term table and the matcher.
@@ -47,7 +47,7 @@ class SmartTagRecognizerMeridel : public automation::Automatable<SmartTagRecogni
  private:
   // The account list is read before the database list: construction fails
   // on it first.
-  std::vector<std::string> terms_;
+  TermTable terms_;
   int32_t termCount_;
   TermMatcher matcher_;
 };

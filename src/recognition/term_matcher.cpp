@@ -1,7 +1,6 @@
 #include "recognition/term_matcher.h"
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 
 #include "automation/unicode.h"
@@ -54,10 +53,9 @@ uint32_t Utf16Units(const uint8_t* begin, const uint8_t* end) {
 }
 
 // Sorting key: the first eight bytes as a big-endian number decide most
-// comparisons without touching the strings.
-struct SlotTerm {
+// comparisons without touching the terms.
+struct SortKey {
   uint64_t prefix;
-  std::string_view term;
   int32_t slot;
 };
 
@@ -70,72 +68,89 @@ uint64_t PrefixKey(std::string_view term) {
   return key;
 }
 
-bool SlotTermLess(const SlotTerm& a, const SlotTerm& b) {
-  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  const int order = a.term.compare(b.term);
-  return order != 0 ? order < 0 : a.slot < b.slot;
+// `terms` with every term that is not well-formed UTF-8 replaced by its
+// repaired form; empty when all are well-formed.
+TermTable RepairedTerms(const TermTable& terms) {
+  if (IsAscii(terms.bytes())) return {};
+  bool any_repaired = false;
+  for (const std::string_view term : terms) any_repaired = any_repaired || !IsWellFormedUtf8(term);
+  if (!any_repaired) return {};
+  TermTable repaired;
+  for (const std::string_view term : terms) {
+    if (IsWellFormedUtf8(term)) {
+      repaired.Append(term);
+    } else {
+      repaired.Append(RepairUtf8(term));
+    }
+  }
+  return repaired;
 }
 
 }  // namespace
 
-TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget) {
-  if (terms.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
+TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget)
+    : TermMatcher(TermTable(terms), direct_scan_budget) {}
 
-  std::deque<std::string> repaired;  // stable storage for the views below
-  std::vector<SlotTerm> slot_terms;
-  slot_terms.reserve(terms.size());
-  system::PreferLargePages(slot_terms);
+TermMatcher::TermMatcher(const TermTable& given_terms, std::optional<size_t> direct_scan_budget) {
+  if (given_terms.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
+  const TermTable repaired = RepairedTerms(given_terms);
+  const TermTable& terms = repaired.empty() ? given_terms : repaired;
+
+  std::vector<SortKey> keys;
+  keys.reserve(terms.size());
+  system::PreferLargePages(keys);
+  size_t slot_bytes = 0;
   for (size_t slot = 1; slot < terms.size(); ++slot) {
-    std::string_view term = terms[slot];
+    const std::string_view term = terms[slot];
     if (term.empty()) continue;
-    if (!IsAscii(term) && !IsWellFormedUtf8(term)) term = repaired.emplace_back(RepairUtf8(term));
-    slot_terms.push_back(SlotTerm{PrefixKey(term), term, static_cast<int32_t>(slot)});
+    keys.push_back(SortKey{PrefixKey(term), static_cast<int32_t>(slot)});
+    slot_bytes += term.size();
   }
-  std::sort(slot_terms.begin(), slot_terms.end(), SlotTermLess);
+  std::sort(keys.begin(), keys.end(), [&terms](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int order = terms[static_cast<size_t>(a.slot)].compare(terms[static_cast<size_t>(b.slot)]);
+    return order != 0 ? order < 0 : a.slot < b.slot;
+  });
 
-  size_t pattern_bytes = 0;
-  for (const SlotTerm& entry : slot_terms) pattern_bytes += entry.term.size();
-  if (pattern_bytes >= size_t{1} << 30) throw std::length_error("term list too large");
-  pattern_text_.reserve(pattern_bytes);
-  pattern_start_.reserve(slot_terms.size() + 1);
-  terms_.reserve(slot_terms.size() + 1);
+  if (slot_bytes >= size_t{1} << 30) throw std::length_error("term list too large");
+  pattern_text_.reserve(slot_bytes);
+  pattern_start_.reserve(keys.size() + 1);
+  terms_.reserve(keys.size() + 1);
   system::PreferLargePages(pattern_text_.data(), pattern_text_.capacity());
   system::PreferLargePages(pattern_start_);
   system::PreferLargePages(terms_);
   std::string_view previous;
-  for (const SlotTerm& entry : slot_terms) {
-    if (!terms_.empty() && previous == entry.term) {
-      more_slots_.push_back(entry.slot);
+  for (const SortKey& key : keys) {
+    const std::string_view term = terms[static_cast<size_t>(key.slot)];
+    if (!terms_.empty() && previous == term) {
+      more_slots_.push_back(key.slot);
       continue;
     }
-    previous = entry.term;
-    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, static_cast<uint32_t>(entry.term.size()));
+    previous = term;
+    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, static_cast<uint32_t>(term.size()));
     pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
-    pattern_text_.append(entry.term);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(entry.term.data());
-    terms_.push_back(TermInfo{static_cast<uint32_t>(entry.term.size()),
-                              static_cast<int32_t>(Utf16Units(bytes, bytes + entry.term.size())),
-                              entry.slot, static_cast<uint32_t>(more_slots_.size())});
+    pattern_text_.append(term);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(term.data());
+    terms_.push_back(TermInfo{static_cast<uint32_t>(term.size()), static_cast<int32_t>(Utf16Units(bytes, bytes + term.size())),
+                              key.slot, static_cast<uint32_t>(more_slots_.size())});
   }
   terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
   pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
-  // The pair tables take 512 KB: worth it only where a binary search over
+  // The pair table takes 256 KB: worth it only where a binary search over
   // all patterns takes many steps.
-  const bool pair_tables = terms_.size() > kPairTablesFrom;
-  if (pair_tables) {
-    pair_begin_.assign(65536, 0);
-    pair_end_.assign(65536, 0);
-  }
-  for (uint32_t index = 0; pair_tables && index + 1 < terms_.size(); ++index) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pattern_text_.data() + pattern_start_[index]);
-    if (terms_[index].bytes == 1) {
-      one_byte_pattern_[bytes[0]] = index;
-      continue;
+  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
+  if (pattern_count >= kPairTableFrom) {
+    pair_start_.resize(65537);
+    uint32_t next_pair = 0;
+    for (uint32_t index = 0; index < pattern_count; ++index) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(pattern_text_.data() + pattern_start_[index]);
+      if (terms_[index].bytes == 1) one_byte_pattern_[bytes[0]] = index;
+      const uint32_t pair = uint32_t{bytes[0]} << 8 | (terms_[index].bytes == 1 ? 0 : bytes[1]);
+      while (next_pair <= pair) pair_start_[next_pair++] = index;
     }
-    const uint32_t pair = uint32_t{bytes[0]} << 8 | bytes[1];
-    if (pair_end_[pair] == 0) pair_begin_[pair] = index;
-    pair_end_[pair] = index + 1;
+    while (next_pair < pair_start_.size()) pair_start_[next_pair++] = pattern_count;
   }
   // Measured from 1,000 to 32,764 terms, building the automaton costs as
   // much as scanning directly four to six bytes of text per pattern byte.
@@ -163,16 +178,18 @@ void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& o
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto* patterns = reinterpret_cast<const uint8_t*>(pattern_text_.data());
   const auto size = static_cast<uint32_t>(text.size());
-  const bool pair_tables = !pair_begin_.empty();
+  const bool pair_table = !pair_start_.empty();
   const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
   for (uint32_t at = 0; at < size; ++at) {
     uint32_t low = 0, high = pattern_count, depth = 0;
-    if (pair_tables) {
+    if (pair_table) {
       if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
       if (at + 1 == size) break;
       const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
-      low = pair_begin_[pair];
-      high = pair_end_[pair];
+      low = pair_start_[pair];
+      high = pair_start_[pair + 1];
+      // A one-byte pattern sorts first among those of its byte and a NUL.
+      if (low < high && terms_[low].bytes == 1) ++low;
       depth = 2;
     }
     for (; low < high; ++depth) {
@@ -357,7 +374,7 @@ std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kep
 size_t TermMatcher::MemoryBytes() const {
   return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
          pattern_text_.capacity() + pattern_start_.capacity() * sizeof(uint32_t) +
-         (pair_begin_.capacity() + pair_end_.capacity()) * sizeof(uint32_t) +
+         pair_start_.capacity() * sizeof(uint32_t) +
          (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }
 

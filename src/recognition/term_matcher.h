@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "recognition/term_automaton.h"
+#include "recognition/term_table.h"
 
 namespace tw::recognition {
 
@@ -54,6 +55,8 @@ class TermMatcher {
   // std::length_error for term lists beyond about 2^30 bytes.
   explicit TermMatcher(const std::vector<std::string>& terms,
                        std::optional<size_t> direct_scan_budget = std::nullopt);
+  // The same from a term table; the matcher keeps no reference to it.
+  explicit TermMatcher(const TermTable& terms, std::optional<size_t> direct_scan_budget = std::nullopt);
   TermMatcher(const TermMatcher&) = delete;
   TermMatcher& operator=(const TermMatcher&) = delete;
 
@@ -106,14 +109,14 @@ class TermMatcher {
   std::vector<uint32_t> pattern_start_;
   uint32_t longest_pattern_bytes_ = 0;
   // For the direct scan: the one-byte pattern of each byte (kNoPattern when
-  // none), and the range of the longer patterns that begin with each pair
-  // of bytes (first byte << 8 | second byte), so that a lookup starts two
-  // bytes deep.
+  // none), and where the patterns that begin with each pair of bytes
+  // (first byte << 8 | second byte) start in sorted order: pair p's are
+  // [pair_start_[p], pair_start_[p + 1]), so that a lookup starts two bytes
+  // deep. A one-byte pattern is counted as itself and a NUL.
   static constexpr uint32_t kNoPattern = UINT32_MAX;
-  static constexpr size_t kPairTablesFrom = 1024;  // distinct patterns
+  static constexpr size_t kPairTableFrom = 1024;  // distinct patterns
   uint32_t one_byte_pattern_[256];
-  std::vector<uint32_t> pair_begin_;
-  std::vector<uint32_t> pair_end_;
+  std::vector<uint32_t> pair_start_;
   size_t direct_scan_budget_;
   mutable std::atomic<size_t> scanned_directly_{0};
   mutable std::once_flag automaton_built_;

@@ -139,7 +139,7 @@ TEST_F(RecognizerTest, AgreesWithTheLiteralSearchOnRandomMixedCaseText) {
     recognizer.Recognize(text, 0, 1033, site);
 
     std::vector<std::u16string> terms;
-    for (const std::string& term : recognizer.terms()) terms.push_back(automation::Utf8ToUtf16(term));
+    for (const std::string_view term : recognizer.terms()) terms.push_back(automation::Utf8ToUtf16(term));
     const auto expected = reference::LiteralRecognize(automation::LowercaseSimple(automation::Utf8ToUtf16(text)), terms);
     Spans expected_spans;
     for (const TermHit& hit : expected) expected_spans.emplace_back(hit.position, hit.length);

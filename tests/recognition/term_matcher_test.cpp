@@ -25,7 +25,7 @@ using automation::Utf8ToUtf16;
 
 // The recognizer's table: slot 0 unused, then the built-in words, then the
 // given account references, lower-cased as the list reader stores them.
-std::vector<std::string> TermTable(const std::vector<std::string>& references) {
+std::vector<std::string> RecognizerTerms(const std::vector<std::string>& references) {
   std::vector<std::string> terms = {"", "korvane", "link"};
   for (const std::string& reference : references) terms.push_back(LowercaseSimple(reference));
   return terms;
@@ -68,7 +68,7 @@ class TermMatcherExampleTest : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(TermMatcherExampleTest, GivesTheSearchLoopsHits) {
   const ExampleCase& example = GetParam();
-  const auto terms = TermTable(example.references);
+  const auto terms = RecognizerTerms(example.references);
   EXPECT_EQ(Recognize(terms, example.text), example.expected);
   EXPECT_EQ(Reference(terms, example.text), example.expected) << "the reference itself";
 }
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Positions past 32,767 units, with characters of each UTF-8 width before
 // the match, so neither the byte offset nor a 16-bit count can stand in.
 TEST(TermMatcherTest, PositionsBeyondSixteenBitsCountUtf16Units) {
-  const auto terms = TermTable({"acme"});
+  const auto terms = RecognizerTerms({"acme"});
   struct Filler {
     std::string character;
     int32_t units;
@@ -270,11 +270,15 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
   // Terms of one and two bytes, which a lookup by the first two bytes of a
   // position does not reach by its table of pairs.
   for (const char* short_term : {"q", "z", "zq", "qq", "a"}) terms.push_back(short_term);
+  // A one-byte term sorts among those that go on with a NUL.
+  terms.push_back(std::string("q\0", 2));
+  terms.push_back(std::string("q\0zq", 4));
   std::string text;
   while (text.size() < 3000) {
     text += random() % 3 == 0 ? terms[1 + random() % (terms.size() - 1)] : random_word(1, 9, 26);
     text += random() % 8 == 0 ? " link " : " ";
   }
+  text += std::string(" q\0zq\0 q\0q ", 11);
   text += "zq z";  // a one-byte term as the last byte
   const std::vector<TermHit> expected = Reference(terms, text);
   for (const size_t budget : kScanWays) {
@@ -285,7 +289,7 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
 // One matcher scans directly until its budget would be passed, then builds
 // the automaton once; hits are the same before, at and after the switch.
 TEST(TermMatcherTest, BuildsTheAutomatonOnceTheDirectScanBudgetIsSpent) {
-  const auto terms = TermTable({"acme", "ac", "cme", "northwind"});
+  const auto terms = RecognizerTerms({"acme", "ac", "cme", "northwind"});
   const std::string text = "acme northwind, ACME and korvane: link ";  // 39 bytes
   const std::string lowered = LowercaseSimple(text);
   const std::vector<TermHit> expected = Reference(terms, text);
@@ -303,7 +307,7 @@ TEST(TermMatcherTest, BuildsTheAutomatonOnceTheDirectScanBudgetIsSpent) {
 TEST(TermMatcherTest, DefaultBudgetBuildsTheAutomatonOnlyForLongTexts) {
   std::vector<std::string> references;
   for (int i = 0; i < 1000; ++i) references.push_back("account" + std::to_string(i));
-  const auto terms = TermTable(references);
+  const auto terms = RecognizerTerms(references);
   const TermMatcher matcher(terms);
   EXPECT_EQ(matcher.FindAll("account7"), (std::vector<TermHit>{{10, 1, 8}}));
   EXPECT_FALSE(matcher.HasAutomaton());
@@ -319,7 +323,7 @@ TEST(TermMatcherTest, DefaultBudgetBuildsTheAutomatonOnlyForLongTexts) {
 TEST(TermMatcherTest, IgnoringCaseBlockByBlockAgreesWithLoweringTheWholeText) {
   constexpr size_t kBlock = TermMatcher::kCaseFoldBlockBytes;
   const std::string long_term = "Northwind Traders Of The Far North";  // 34 bytes
-  const auto terms = TermTable({long_term, "Acme", "a", "AaA", "rs of the far north"});
+  const auto terms = RecognizerTerms({long_term, "Acme", "a", "AaA", "rs of the far north"});
   // One boundary per offset of the long term: starting on it, crossing it
   // by every amount, ending on it, ending before it.
   const size_t starts_before[] = {0, 1, 2, 17, 33, 34, 35};
