@@ -48,8 +48,10 @@ void AppendLowered(TermTable& terms, std::string_view value) {
     terms.Append(automation::LowercaseSimple(value));
     return;
   }
-  char* out = terms.AppendUninitialized(value.size());
-  for (const char c : value) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  char* const term = terms.Append(value);
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (term[i] >= 'A' && term[i] <= 'Z') term[i] = static_cast<char>(term[i] - 'A' + 'a');
+  }
 }
 
 // Builds the term table from the ACCOUNT_REF values as they are read.

@@ -18,11 +18,11 @@ TermTable LoadTerms(const std::filesystem::path& folder) {
 }  // namespace
 
 SmartTagRecognizerMeridel::SmartTagRecognizerMeridel(const std::filesystem::path& component_folder)
-    : terms_(LoadTerms(component_folder)), termCount_(static_cast<int32_t>(terms_.size()) - 1), matcher_(terms_) {
+    : matcher_(LoadTerms(component_folder)), termCount_(static_cast<int32_t>(matcher_.terms().size()) - 1) {
   Globals().gDbName = LoadDatabaseName(component_folder);
 }
 
-size_t SmartTagRecognizerMeridel::MemoryBytes() const { return terms_.MemoryBytes() + matcher_.MemoryBytes(); }
+size_t SmartTagRecognizerMeridel::MemoryBytes() const { return matcher_.MemoryBytes(); }
 
 std::string SmartTagRecognizerMeridel::ProgId() { return kRecognizerProgId; }
 std::string SmartTagRecognizerMeridel::Name(int32_t) { return "Tessera(Korvane)"; }

@@ -38,18 +38,17 @@ class SmartTagRecognizerMeridel : public automation::Automatable<SmartTagRecogni
                  automation::ISmartTagRecognizerSite& site) override;
 
   // Slot 0 unused, 1 "korvane", 2 "link", then the lower-cased references.
-  const TermTable& terms() const { return terms_; }
+  const TermTable& terms() const { return matcher_.terms(); }
   // The last slot in use: the number of account rows plus 2.
   int32_t termCount() const { return termCount_; }
-  // The heap the object holds: the term table and the matcher.
+  // The heap the object holds: the matcher and its term table.
   size_t MemoryBytes() const;
 
  private:
   // The account list is read before the database list: construction fails
   // on it first.
-  TermTable terms_;
-  int32_t termCount_;
   TermMatcher matcher_;
+  int32_t termCount_;
 };
 
 }  // namespace tw::recognition

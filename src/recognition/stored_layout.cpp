@@ -7,6 +7,7 @@
 #include "automation/unicode.h"
 #include "recognition/list_file_input.h"
 #include "recognition/list_files.h"
+#include "system/large_pages.h"
 
 namespace tw::recognition {
 namespace {
@@ -160,7 +161,10 @@ bool ReadStoredColumn(const std::filesystem::path& path, std::string_view column
   // Lines are taken whole from the buffer; the part of a line at its end
   // moves to the front before the next read. A line longer than the buffer
   // makes it grow.
-  std::string buffer(size_t{64} << 10, '\0');
+  std::string buffer;
+  buffer.reserve(size_t{64} << 10);
+  system::PrepareForFilling(buffer.data(), buffer.capacity());
+  buffer.resize(buffer.capacity());
   size_t held = 0;
   StoredLayout layout;
   std::vector<StoredAttribute> attributes;

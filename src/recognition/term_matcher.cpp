@@ -52,11 +52,13 @@ uint32_t Utf16Units(const uint8_t* begin, const uint8_t* end) {
   return units;
 }
 
-// Sorting key: the first eight bytes as a big-endian number decide most
-// comparisons without touching the terms.
+// Sorting key: the first eight bytes as a big-endian number, and the
+// length, decide most comparisons without reading the terms, which lie all
+// over the table in sorted order.
 struct SortKey {
   uint64_t prefix;
   int32_t slot;
+  uint32_t bytes;
 };
 
 uint64_t PrefixKey(std::string_view term) {
@@ -69,12 +71,12 @@ uint64_t PrefixKey(std::string_view term) {
 }
 
 // `terms` with every term that is not well-formed UTF-8 replaced by its
-// repaired form; empty when all are well-formed.
-TermTable RepairedTerms(const TermTable& terms) {
-  if (IsAscii(terms.bytes())) return {};
+// repaired form.
+TermTable Repaired(TermTable terms) {
+  if (IsAscii(terms.bytes())) return terms;
   bool any_repaired = false;
   for (const std::string_view term : terms) any_repaired = any_repaired || !IsWellFormedUtf8(term);
-  if (!any_repaired) return {};
+  if (!any_repaired) return terms;
   TermTable repaired;
   for (const std::string_view term : terms) {
     if (IsWellFormedUtf8(term)) {
@@ -91,70 +93,78 @@ TermTable RepairedTerms(const TermTable& terms) {
 TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget)
     : TermMatcher(TermTable(terms), direct_scan_budget) {}
 
-TermMatcher::TermMatcher(const TermTable& given_terms, std::optional<size_t> direct_scan_budget) {
-  if (given_terms.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
-  const TermTable repaired = RepairedTerms(given_terms);
-  const TermTable& terms = repaired.empty() ? given_terms : repaired;
+TermMatcher::TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget)
+    : terms_by_slot_(Repaired(std::move(terms))) {
+  const TermTable& by_slot = terms_by_slot_;
+  if (by_slot.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
+  if (by_slot.bytes().size() >= size_t{1} << 30) throw std::length_error("term list too large");
 
   std::vector<SortKey> keys;
-  keys.reserve(terms.size());
-  system::PreferLargePages(keys);
-  size_t slot_bytes = 0;
-  for (size_t slot = 1; slot < terms.size(); ++slot) {
-    const std::string_view term = terms[slot];
+  keys.reserve(by_slot.size());
+  system::PrepareForFilling(keys);
+  for (size_t slot = 1; slot < by_slot.size(); ++slot) {
+    const std::string_view term = by_slot[slot];
     if (term.empty()) continue;
-    keys.push_back(SortKey{PrefixKey(term), static_cast<int32_t>(slot)});
-    slot_bytes += term.size();
+    keys.push_back(SortKey{PrefixKey(term), static_cast<int32_t>(slot), static_cast<uint32_t>(term.size())});
   }
-  std::sort(keys.begin(), keys.end(), [&terms](const SortKey& a, const SortKey& b) {
+  // Terms that agree in their first eight bytes are read only when both
+  // go on beyond them.
+  auto same_beyond_prefix = [&by_slot](const SortKey& a, const SortKey& b) {
+    if (a.bytes <= 8 || b.bytes <= 8) return 0;
+    return by_slot[static_cast<size_t>(a.slot)].substr(8).compare(by_slot[static_cast<size_t>(b.slot)].substr(8));
+  };
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int order = terms[static_cast<size_t>(a.slot)].compare(terms[static_cast<size_t>(b.slot)]);
-    return order != 0 ? order < 0 : a.slot < b.slot;
+    if (const int order = same_beyond_prefix(a, b); order != 0) return order < 0;
+    return a.bytes != b.bytes ? a.bytes < b.bytes : a.slot < b.slot;
   });
 
-  if (slot_bytes >= size_t{1} << 30) throw std::length_error("term list too large");
-  pattern_text_.reserve(slot_bytes);
   pattern_start_.reserve(keys.size() + 1);
   terms_.reserve(keys.size() + 1);
-  system::PreferLargePages(pattern_text_.data(), pattern_text_.capacity());
-  system::PreferLargePages(pattern_start_);
-  system::PreferLargePages(terms_);
-  std::string_view previous;
+  system::PrepareForFilling(pattern_start_);
+  system::PrepareForFilling(terms_);
+  const bool ascii = IsAscii(by_slot.bytes());
+  const SortKey* previous = nullptr;
   for (const SortKey& key : keys) {
-    const std::string_view term = terms[static_cast<size_t>(key.slot)];
-    if (!terms_.empty() && previous == term) {
+    if (previous != nullptr && previous->prefix == key.prefix && previous->bytes == key.bytes &&
+        same_beyond_prefix(*previous, key) == 0) {
       more_slots_.push_back(key.slot);
       continue;
     }
-    previous = term;
-    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, static_cast<uint32_t>(term.size()));
-    pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
-    pattern_text_.append(term);
+    previous = &key;
+    const std::string_view term = by_slot[static_cast<size_t>(key.slot)];
+    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, key.bytes);
+    pattern_bytes_ += key.bytes;
+    pattern_start_.push_back(static_cast<uint32_t>(term.data() - by_slot.bytes().data()));
     const auto* bytes = reinterpret_cast<const uint8_t*>(term.data());
-    terms_.push_back(TermInfo{static_cast<uint32_t>(term.size()), static_cast<int32_t>(Utf16Units(bytes, bytes + term.size())),
-                              key.slot, static_cast<uint32_t>(more_slots_.size())});
+    const auto units = static_cast<int32_t>(ascii ? key.bytes : Utf16Units(bytes, bytes + key.bytes));
+    terms_.push_back(TermInfo{key.bytes, units, key.slot, static_cast<uint32_t>(more_slots_.size())});
   }
   terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
-  pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
+  pattern_start_.push_back(static_cast<uint32_t>(by_slot.bytes().size()));
 
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
   // The pair table takes 256 KB: worth it only where a binary search over
-  // all patterns takes many steps.
+  // all patterns takes many steps. Its bytes come from the keys.
   const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
   if (pattern_count >= kPairTableFrom) {
+    pair_start_.reserve(65537);
+    system::PrepareForFilling(pair_start_);
     pair_start_.resize(65537);
     uint32_t next_pair = 0;
-    for (uint32_t index = 0; index < pattern_count; ++index) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(pattern_text_.data() + pattern_start_[index]);
-      if (terms_[index].bytes == 1) one_byte_pattern_[bytes[0]] = index;
-      const uint32_t pair = uint32_t{bytes[0]} << 8 | (terms_[index].bytes == 1 ? 0 : bytes[1]);
+    uint32_t index = 0;
+    for (const SortKey& key : keys) {
+      if (index == pattern_count || terms_[index].slot != key.slot) continue;  // a repeat
+      if (key.bytes == 1) one_byte_pattern_[key.prefix >> 56] = index;
+      const auto pair = static_cast<uint32_t>(key.prefix >> 48);  // a one-byte pattern's second byte is 0
       while (next_pair <= pair) pair_start_[next_pair++] = index;
+      ++index;
     }
     while (next_pair < pair_start_.size()) pair_start_[next_pair++] = pattern_count;
   }
   // Measured from 1,000 to 32,764 terms, building the automaton costs as
   // much as scanning directly four to six bytes of text per pattern byte.
-  direct_scan_budget_ = direct_scan_budget.value_or(4 * pattern_text_.size());
+  direct_scan_budget_ = direct_scan_budget.value_or(4 * pattern_bytes_);
 }
 
 const TermAutomaton& TermMatcher::Automaton() const {
@@ -176,7 +186,7 @@ bool TermMatcher::HasAutomaton() const { return has_automaton_.load(std::memory_
 // bytes, if any, comes first in it.
 void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto* patterns = reinterpret_cast<const uint8_t*>(pattern_text_.data());
+  const auto* patterns = reinterpret_cast<const uint8_t*>(terms_by_slot_.bytes().data());
   const auto size = static_cast<uint32_t>(text.size());
   const bool pair_table = !pair_start_.empty();
   const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
@@ -373,7 +383,7 @@ std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kep
 
 size_t TermMatcher::MemoryBytes() const {
   return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
-         pattern_text_.capacity() + pattern_start_.capacity() * sizeof(uint32_t) +
+         terms_by_slot_.MemoryBytes() + pattern_start_.capacity() * sizeof(uint32_t) +
          pair_start_.capacity() * sizeof(uint32_t) +
          (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }

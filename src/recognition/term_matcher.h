@@ -55,8 +55,8 @@ class TermMatcher {
   // std::length_error for term lists beyond about 2^30 bytes.
   explicit TermMatcher(const std::vector<std::string>& terms,
                        std::optional<size_t> direct_scan_budget = std::nullopt);
-  // The same from a term table; the matcher keeps no reference to it.
-  explicit TermMatcher(const TermTable& terms, std::optional<size_t> direct_scan_budget = std::nullopt);
+  // The same from a term table, which the matcher keeps.
+  explicit TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget = std::nullopt);
   TermMatcher(const TermMatcher&) = delete;
   TermMatcher& operator=(const TermMatcher&) = delete;
 
@@ -72,7 +72,9 @@ class TermMatcher {
   // The block FindAllIgnoringCase lowers at a time.
   static constexpr size_t kCaseFoldBlockBytes = size_t{64} << 10;
 
-  // Approximate heap memory held.
+  // The terms by slot, as given (ill-formed UTF-8 repaired).
+  const TermTable& terms() const { return terms_by_slot_; }
+  // Approximate heap memory held, the terms included.
   size_t MemoryBytes() const;
   // Whether the automaton has been built.
   bool HasAutomaton() const;
@@ -96,7 +98,7 @@ class TermMatcher {
   // whole text's, of which `text` may be a part.
   bool ScanByAutomaton(size_t text_size) const;
   std::string_view Pattern(uint32_t index) const {
-    return std::string_view(pattern_text_).substr(pattern_start_[index], terms_[index].bytes);
+    return terms_by_slot_.bytes().substr(pattern_start_[index], terms_[index].bytes);
   }
   std::vector<TermHit> OrderBySlot(const std::vector<PatternEnd>& kept, std::string_view text,
                                    bool ascii) const;
@@ -104,9 +106,11 @@ class TermMatcher {
   // Per distinct term, in the automaton's pattern order, plus a sentinel.
   std::vector<TermInfo> terms_;
   std::vector<int32_t> more_slots_;
-  // The distinct patterns' bytes in sorted order, one after the other.
-  std::string pattern_text_;
+  // The terms as given, in slot order, ill-formed UTF-8 repaired; each
+  // distinct pattern's place in their bytes.
+  TermTable terms_by_slot_;
   std::vector<uint32_t> pattern_start_;
+  size_t pattern_bytes_ = 0;  // of the distinct patterns
   uint32_t longest_pattern_bytes_ = 0;
   // For the direct scan: the one-byte pattern of each byte (kNoPattern when
   // none), and where the patterns that begin with each pair of bytes

@@ -1,7 +1,8 @@
 #include "recognition/term_table.h"
 
-#include <algorithm>
 #include <stdexcept>
+
+#include "system/large_pages.h"
 
 namespace tw::recognition {
 
@@ -15,21 +16,17 @@ TermTable::TermTable(const std::vector<std::string>& terms) {
 void TermTable::Reserve(size_t terms, size_t bytes) {
   ends_.reserve(ends_.size() + terms);
   bytes_.reserve(bytes_.size() + bytes);
+  // Pages faulted in one at a time cost more than filling them.
+  system::PrepareForFilling(ends_);
+  system::PrepareForFilling(bytes_.data(), bytes_.capacity());
 }
 
-char* TermTable::AppendUninitialized(size_t size) {
+char* TermTable::Append(std::string_view term) {
   const size_t begin = bytes_.size();
-  if (size > UINT32_MAX - begin) throw std::length_error("term table too large");
-  // Growing by at least half again keeps appends linear in all.
-  if (begin + size > bytes_.capacity()) bytes_.reserve(std::max(begin + size, bytes_.capacity() + bytes_.capacity() / 2));
-  bytes_.resize(begin + size);
-  ends_.push_back(static_cast<uint32_t>(begin + size));
+  if (term.size() > UINT32_MAX - begin) throw std::length_error("term table too large");
+  bytes_.append(term);
+  ends_.push_back(static_cast<uint32_t>(bytes_.size()));
   return bytes_.data() + begin;
-}
-
-void TermTable::Append(std::string_view term) {
-  char* at = AppendUninitialized(term.size());
-  if (!term.empty()) term.copy(at, term.size());
 }
 
 void TermTable::Clear() {

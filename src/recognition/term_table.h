@@ -30,12 +30,10 @@ class TermTable {
 
   // Room for `terms` more terms of `bytes` bytes in all, made at once.
   void Reserve(size_t terms, size_t bytes);
-  // Appends term size(); throws std::length_error when the table would
-  // pass 4 GB.
-  void Append(std::string_view term);
-  // Appends a term of `size` bytes and returns where the caller writes
-  // them, before any other call on the table.
-  char* AppendUninitialized(size_t size);
+  // Appends term size() and returns where its bytes lie, for the caller
+  // to change them in place (not their number). Throws std::length_error
+  // when the table would pass 4 GB.
+  char* Append(std::string_view term);
   void Clear();
 
   size_t MemoryBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(uint32_t); }

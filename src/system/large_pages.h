@@ -26,4 +26,16 @@ void PreferLargePages(std::vector<T>& reserved) {
   PreferLargePages(reserved.data(), reserved.capacity() * sizeof(T));
 }
 
+// Both, for a buffer of `bytes` about to be filled whole: large pages where
+// they fit, the rest made present in one request.
+inline void PrepareForFilling(void* data, size_t bytes) {
+  PreferLargePages(data, bytes);
+  PopulateForWriting(data, bytes);
+}
+
+template <class T>
+void PrepareForFilling(std::vector<T>& reserved) {
+  PrepareForFilling(reserved.data(), reserved.capacity() * sizeof(T));
+}
+
 }  // namespace tw::system

@@ -270,6 +270,12 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
   // Terms of one and two bytes, which a lookup by the first two bytes of a
   // position does not reach by its table of pairs.
   for (const char* short_term : {"q", "z", "zq", "qq", "a"}) terms.push_back(short_term);
+  // Repeats, among them of the term that sorts last, and terms that agree
+  // in their first eight bytes.
+  for (const char* repeated : {"zzzzzzzzzzzzzz", "northwind trading", "northwind traders", "northwind",
+                               "northwind trading", "zzzzzzzzzzzzzz", "~", "~"}) {
+    terms.push_back(repeated);
+  }
   // A one-byte term sorts among those that go on with a NUL.
   terms.push_back(std::string("q\0", 2));
   terms.push_back(std::string("q\0zq", 4));
@@ -278,6 +284,7 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
     text += random() % 3 == 0 ? terms[1 + random() % (terms.size() - 1)] : random_word(1, 9, 26);
     text += random() % 8 == 0 ? " link " : " ";
   }
+  text += " northwind traders northwind trading zzzzzzzzzzzzzzz ~";
   text += std::string(" q\0zq\0 q\0q ", 11);
   text += "zq z";  // a one-byte term as the last byte
   const std::vector<TermHit> expected = Reference(terms, text);
