@@ -19,6 +19,7 @@
 #include "commands.h"
 #include "host_site.h"
 #include "json_output.h"
+#include "system/large_pages.h"
 #include "transcript_output.h"
 
 namespace tw::app {
@@ -36,6 +37,7 @@ std::string ReadStandardInput() {
   struct stat info {};
   if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     text.reserve(static_cast<size_t>(info.st_size) + 1);  // one more byte sees the end
+    system::PrepareForFilling(text.data(), text.capacity());
   }
   for (;;) {
     const size_t start = text.size();

@@ -1,6 +1,7 @@
 #include "recognition/term_matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "automation/unicode.h"
@@ -151,12 +152,28 @@ TermMatcher::TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budg
     pair_start_.reserve(65537);
     system::PrepareForFilling(pair_start_);
     pair_start_.resize(65537);
+    short_starts_.assign(65536 / 64, 0);
+    // Eight bits or more per pattern: a position passes by chance about
+    // once in eight.
+    uint32_t long_bits = 1 << 16;
+    while (long_bits < 8 * uint64_t{pattern_count} && long_bits < (uint32_t{1} << 26)) long_bits <<= 1;
+    long_starts_shift_ = 32 - static_cast<uint32_t>(std::countr_zero(long_bits));
+    long_starts_.reserve(long_bits / 64);
+    system::PrepareForFilling(long_starts_);
+    long_starts_.assign(long_bits / 64, 0);
     uint32_t next_pair = 0;
     uint32_t index = 0;
     for (const SortKey& key : keys) {
       if (index == pattern_count || terms_[index].slot != key.slot) continue;  // a repeat
-      if (key.bytes == 1) one_byte_pattern_[key.prefix >> 56] = index;
       const auto pair = static_cast<uint32_t>(key.prefix >> 48);  // a one-byte pattern's second byte is 0
+      if (key.bytes == 1) {
+        one_byte_pattern_[key.prefix >> 56] = index;
+      } else if (key.bytes < 4) {
+        short_starts_[pair / 64] |= uint64_t{1} << (pair % 64);
+      } else {
+        const uint32_t bit = LongStartBit(static_cast<uint32_t>(key.prefix >> 32));
+        long_starts_[bit / 64] |= uint64_t{1} << (bit % 64);
+      }
       while (next_pair <= pair) pair_start_[next_pair++] = index;
       ++index;
     }
@@ -183,7 +200,8 @@ bool TermMatcher::HasAutomaton() const { return has_automaton_.load(std::memory_
 // The patterns that start with text[at, at + depth) are a range of the
 // sorted list; the first two bytes give it from a table, each further byte
 // narrows it by binary search, and the one pattern of exactly `depth`
-// bytes, if any, comes first in it.
+// bytes, if any, comes first in it. With the tables, positions where no
+// pattern of two bytes or more can start are passed over first.
 void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto* patterns = reinterpret_cast<const uint8_t*>(terms_by_slot_.bytes().data());
@@ -196,6 +214,13 @@ void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& o
       if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
       if (at + 1 == size) break;
       const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
+      bool may_start = (short_starts_[pair / 64] >> (pair % 64)) & 1;
+      if (at + 4 <= size) {
+        const uint32_t four = pair << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const uint32_t bit = LongStartBit(four);
+        may_start = may_start || ((long_starts_[bit / 64] >> (bit % 64)) & 1);
+      }
+      if (!may_start) continue;
       low = pair_start_[pair];
       high = pair_start_[pair + 1];
       // A one-byte pattern sorts first among those of its byte and a NUL.
@@ -385,6 +410,7 @@ size_t TermMatcher::MemoryBytes() const {
   return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
          terms_by_slot_.MemoryBytes() + pattern_start_.capacity() * sizeof(uint32_t) +
          pair_start_.capacity() * sizeof(uint32_t) +
+         (short_starts_.capacity() + long_starts_.capacity()) * sizeof(uint64_t) +
          (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }
 

@@ -121,6 +121,14 @@ class TermMatcher {
   static constexpr size_t kPairTableFrom = 1024;  // distinct patterns
   uint32_t one_byte_pattern_[256];
   std::vector<uint32_t> pair_start_;
+  // Beside the pair table, where a pattern of two bytes or more may start:
+  // bit (first two bytes) of short_starts_ for those of two or three
+  // bytes, bit LongStartBit(first four bytes) of long_starts_ for longer
+  // ones. A position that passes neither is not looked up.
+  std::vector<uint64_t> short_starts_;
+  std::vector<uint64_t> long_starts_;
+  uint32_t long_starts_shift_ = 32;
+  uint32_t LongStartBit(uint32_t first_four_bytes) const { return (first_four_bytes * 0x9E3779B1u) >> long_starts_shift_; }
   size_t direct_scan_budget_;
   mutable std::atomic<size_t> scanned_directly_{0};
   mutable std::once_flag automaton_built_;
