@@ -1,22 +1,13 @@
 #include "recognition/term_matcher.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "automation/unicode.h"
-#include "system/large_pages.h"
+#include "recognition/text_measures.h"
 
 namespace tw::recognition {
 namespace {
-
-bool IsAscii(std::string_view text) {
-  unsigned char seen = 0;
-  for (char byte : text) seen |= static_cast<unsigned char>(byte);
-  return seen < 0x80;
-}
-
-bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
 // nothing above U+10FFFF.
@@ -42,35 +33,6 @@ std::string RepairUtf8(std::string_view text) {
   return automation::Utf16ToUtf8(automation::Utf8ToUtf16(text));
 }
 
-// UTF-16 units of valid UTF-8: one per character, two for those beyond the
-// Basic Multilingual Plane (four-byte sequences).
-uint32_t Utf16Units(const uint8_t* begin, const uint8_t* end) {
-  uint32_t units = 0;
-  for (const uint8_t* at = begin; at != end; ++at) {
-    units += !IsContinuation(*at);
-    units += *at >= 0xF0;
-  }
-  return units;
-}
-
-// Sorting key: the first eight bytes as a big-endian number, and the
-// length, decide most comparisons without reading the terms, which lie all
-// over the table in sorted order.
-struct SortKey {
-  uint64_t prefix;
-  int32_t slot;
-  uint32_t bytes;
-};
-
-uint64_t PrefixKey(std::string_view term) {
-  uint64_t key = 0;
-  const size_t length = std::min<size_t>(term.size(), 8);
-  for (size_t i = 0; i < 8; ++i) {
-    key = key << 8 | (i < length ? static_cast<uint8_t>(term[i]) : 0);
-  }
-  return key;
-}
-
 // `terms` with every term that is not well-formed UTF-8 replaced by its
 // repaired form.
 TermTable Repaired(TermTable terms) {
@@ -91,104 +53,35 @@ TermTable Repaired(TermTable terms) {
 
 }  // namespace
 
-TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget)
-    : TermMatcher(TermTable(terms), direct_scan_budget) {}
+TermMatcher::TermMatcher(const std::vector<std::string>& terms, std::optional<size_t> direct_scan_budget,
+                         std::optional<size_t> term_by_term_budget)
+    : TermMatcher(TermTable(terms), direct_scan_budget, term_by_term_budget) {}
 
-TermMatcher::TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget)
-    : terms_by_slot_(Repaired(std::move(terms))) {
-  const TermTable& by_slot = terms_by_slot_;
-  if (by_slot.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
-  if (by_slot.bytes().size() >= size_t{1} << 30) throw std::length_error("term list too large");
-
-  std::vector<SortKey> keys;
-  keys.reserve(by_slot.size());
-  system::PrepareForFilling(keys);
-  for (size_t slot = 1; slot < by_slot.size(); ++slot) {
-    const std::string_view term = by_slot[slot];
-    if (term.empty()) continue;
-    keys.push_back(SortKey{PrefixKey(term), static_cast<int32_t>(slot), static_cast<uint32_t>(term.size())});
-  }
-  // Terms that agree in their first eight bytes are read only when both
-  // go on beyond them.
-  auto same_beyond_prefix = [&by_slot](const SortKey& a, const SortKey& b) {
-    if (a.bytes <= 8 || b.bytes <= 8) return 0;
-    return by_slot[static_cast<size_t>(a.slot)].substr(8).compare(by_slot[static_cast<size_t>(b.slot)].substr(8));
-  };
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (const int order = same_beyond_prefix(a, b); order != 0) return order < 0;
-    return a.bytes != b.bytes ? a.bytes < b.bytes : a.slot < b.slot;
-  });
-
-  pattern_start_.reserve(keys.size() + 1);
-  terms_.reserve(keys.size() + 1);
-  system::PrepareForFilling(pattern_start_);
-  system::PrepareForFilling(terms_);
-  const bool ascii = IsAscii(by_slot.bytes());
-  const SortKey* previous = nullptr;
-  for (const SortKey& key : keys) {
-    if (previous != nullptr && previous->prefix == key.prefix && previous->bytes == key.bytes &&
-        same_beyond_prefix(*previous, key) == 0) {
-      more_slots_.push_back(key.slot);
-      continue;
-    }
-    previous = &key;
-    const std::string_view term = by_slot[static_cast<size_t>(key.slot)];
-    longest_pattern_bytes_ = std::max(longest_pattern_bytes_, key.bytes);
-    pattern_bytes_ += key.bytes;
-    pattern_start_.push_back(static_cast<uint32_t>(term.data() - by_slot.bytes().data()));
-    const auto* bytes = reinterpret_cast<const uint8_t*>(term.data());
-    const auto units = static_cast<int32_t>(ascii ? key.bytes : Utf16Units(bytes, bytes + key.bytes));
-    terms_.push_back(TermInfo{key.bytes, units, key.slot, static_cast<uint32_t>(more_slots_.size())});
-  }
-  terms_.push_back(TermInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
-  pattern_start_.push_back(static_cast<uint32_t>(by_slot.bytes().size()));
-
-  std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
-  // The pair table takes 256 KB: worth it only where a binary search over
-  // all patterns takes many steps. Its bytes come from the keys.
-  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
-  if (pattern_count >= kPairTableFrom) {
-    pair_start_.reserve(65537);
-    system::PrepareForFilling(pair_start_);
-    pair_start_.resize(65537);
-    short_starts_.assign(65536 / 64, 0);
-    // Eight bits or more per pattern: a position passes by chance about
-    // once in eight.
-    uint32_t long_bits = 1 << 16;
-    while (long_bits < 8 * uint64_t{pattern_count} && long_bits < (uint32_t{1} << 26)) long_bits <<= 1;
-    long_starts_shift_ = 32 - static_cast<uint32_t>(std::countr_zero(long_bits));
-    long_starts_.reserve(long_bits / 64);
-    system::PrepareForFilling(long_starts_);
-    long_starts_.assign(long_bits / 64, 0);
-    uint32_t next_pair = 0;
-    uint32_t index = 0;
-    for (const SortKey& key : keys) {
-      if (index == pattern_count || terms_[index].slot != key.slot) continue;  // a repeat
-      const auto pair = static_cast<uint32_t>(key.prefix >> 48);  // a one-byte pattern's second byte is 0
-      if (key.bytes == 1) {
-        one_byte_pattern_[key.prefix >> 56] = index;
-      } else if (key.bytes < 4) {
-        short_starts_[pair / 64] |= uint64_t{1} << (pair % 64);
-      } else {
-        const uint32_t bit = LongStartBit(static_cast<uint32_t>(key.prefix >> 32));
-        long_starts_[bit / 64] |= uint64_t{1} << (bit % 64);
-      }
-      while (next_pair <= pair) pair_start_[next_pair++] = index;
-      ++index;
-    }
-    while (next_pair < pair_start_.size()) pair_start_[next_pair++] = pattern_count;
-  }
+TermMatcher::TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget,
+                         std::optional<size_t> term_by_term_budget)
+    : terms_(Repaired(std::move(terms))) {
+  if (terms_.size() > size_t{INT32_MAX}) throw std::length_error("too many terms");
+  if (terms_.bytes().size() >= size_t{1} << 30) throw std::length_error("term list too large");
   // Measured from 1,000 to 32,764 terms, building the automaton costs as
-  // much as scanning directly four to six bytes of text per pattern byte.
-  direct_scan_budget_ = direct_scan_budget.value_or(4 * pattern_bytes_);
+  // much as scanning directly four to six bytes of text per term byte.
+  direct_scan_budget_ = direct_scan_budget.value_or(4 * terms_.bytes().size());
+  term_by_term_budget_ = term_by_term_budget.value_or(direct_scan_budget ? 0 : kTermByTermBytes);
+}
+
+const SortedPatterns& TermMatcher::Sorted() const {
+  std::call_once(sorted_built_, [this] {
+    sorted_ = std::make_unique<const SortedPatterns>(terms_);
+    has_sorted_.store(true, std::memory_order_release);
+  });
+  return *sorted_;
 }
 
 const TermAutomaton& TermMatcher::Automaton() const {
   std::call_once(automaton_built_, [this] {
+    const SortedPatterns& sorted = Sorted();
     std::vector<std::string_view> patterns;
-    patterns.reserve(terms_.size() - 1);
-    for (uint32_t index = 0; index + 1 < terms_.size(); ++index) patterns.push_back(Pattern(index));
+    patterns.reserve(sorted.count());
+    for (uint32_t index = 0; index < sorted.count(); ++index) patterns.push_back(sorted.Pattern(index));
     automaton_ = std::make_unique<const TermAutomaton>(patterns);
     has_automaton_.store(true, std::memory_order_release);
   });
@@ -197,59 +90,25 @@ const TermAutomaton& TermMatcher::Automaton() const {
 
 bool TermMatcher::HasAutomaton() const { return has_automaton_.load(std::memory_order_acquire); }
 
-// The patterns that start with text[at, at + depth) are a range of the
-// sorted list; the first two bytes give it from a table, each further byte
-// narrows it by binary search, and the one pattern of exactly `depth`
-// bytes, if any, comes first in it. With the tables, positions where no
-// pattern of two bytes or more can start are passed over first.
-void TermMatcher::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto* patterns = reinterpret_cast<const uint8_t*>(terms_by_slot_.bytes().data());
-  const auto size = static_cast<uint32_t>(text.size());
-  const bool pair_table = !pair_start_.empty();
-  const auto pattern_count = static_cast<uint32_t>(terms_.size() - 1);
-  for (uint32_t at = 0; at < size; ++at) {
-    uint32_t low = 0, high = pattern_count, depth = 0;
-    if (pair_table) {
-      if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
-      if (at + 1 == size) break;
-      const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
-      bool may_start = (short_starts_[pair / 64] >> (pair % 64)) & 1;
-      if (at + 4 <= size) {
-        const uint32_t four = pair << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        const uint32_t bit = LongStartBit(four);
-        may_start = may_start || ((long_starts_[bit / 64] >> (bit % 64)) & 1);
-      }
-      if (!may_start) continue;
-      low = pair_start_[pair];
-      high = pair_start_[pair + 1];
-      // A one-byte pattern sorts first among those of its byte and a NUL.
-      if (low < high && terms_[low].bytes == 1) ++low;
-      depth = 2;
-    }
-    for (; low < high; ++depth) {
-      if (terms_[low].bytes == depth) {
-        out.push_back(PatternEnd{low, at + depth});
-        ++low;
-      }
-      if (at + depth >= size) break;
-      const uint8_t symbol = bytes[at + depth];
-      auto byte_of = [&](uint32_t index) { return patterns[pattern_start_[index] + depth]; };
-      uint32_t first = low, last = high;  // first pattern whose byte is >= symbol
-      while (first < last) {
-        const uint32_t middle = first + (last - first) / 2;
-        if (byte_of(middle) < symbol) first = middle + 1; else last = middle;
-      }
-      uint32_t beyond = first;
-      last = high;  // first pattern whose byte is > symbol
-      while (beyond < last) {
-        const uint32_t middle = beyond + (last - beyond) / 2;
-        if (byte_of(middle) <= symbol) beyond = middle + 1; else last = middle;
-      }
-      low = first;
-      high = beyond;
+bool TermMatcher::TermByTermFits(size_t text_size) const {
+  if (HasSortedTerms()) return false;
+  const size_t used = term_by_term_used_.load(std::memory_order_relaxed);
+  return text_size <= term_by_term_budget_ - std::min(used, term_by_term_budget_);
+}
+
+// Each term's occurrences by the search loop itself, slot by slot.
+std::vector<TermHit> TermMatcher::FindTermByTerm(std::string_view text, bool ascii) const {
+  std::vector<TermHit> hits;
+  for (size_t slot = 1; slot < terms_.size(); ++slot) {
+    const std::string_view term = terms_[slot];
+    if (term.empty() || term.size() > text.size()) continue;
+    for (size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at + term.size())) {
+      const uint32_t before = ascii ? static_cast<uint32_t>(at) : Utf16Units(text.substr(0, at));
+      hits.push_back(TermHit{static_cast<int32_t>(slot), static_cast<int32_t>(before) + 1,
+                             static_cast<int32_t>(Utf16Units(term))});
     }
   }
+  return hits;
 }
 
 std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
@@ -261,17 +120,22 @@ std::vector<TermHit> TermMatcher::FindAll(std::string_view lowered_text) const {
     text = repaired;
   }
   if (text.size() > size_t{INT32_MAX}) throw std::length_error("text too long to match");
+  if (TermByTermFits(text.size())) {
+    term_by_term_used_.fetch_add(text.size(), std::memory_order_relaxed);
+    return FindTermByTerm(text, ascii);
+  }
 
+  const SortedPatterns& sorted = Sorted();
   std::vector<PatternEnd> ends;
   ends.reserve(32);
   if (ScanByAutomaton(text.size())) {
     Automaton().Scan(text, ends);
   } else {
-    ScanDirectly(text, ends);
+    sorted.ScanDirectly(text, ends);
   }
   if (ends.empty()) return {};
-  KeepSearchLoopOccurrences(ends);
-  return OrderBySlot(ends, text, ascii);
+  sorted.KeepSearchLoopOccurrences(ends);
+  return sorted.OrderBySlot(ends, text, ascii);
 }
 
 bool TermMatcher::ScanByAutomaton(size_t text_size) const {
@@ -283,14 +147,15 @@ bool TermMatcher::ScanByAutomaton(size_t text_size) const {
 }
 
 std::vector<TermHit> TermMatcher::FindAllIgnoringCase(std::string_view text) const {
-  if (!IsAscii(text)) return FindAll(automation::LowercaseSimple(text));
+  if (!IsAscii(text) || TermByTermFits(text.size())) return FindAll(automation::LowercaseSimple(text));
   if (text.size() > size_t{INT32_MAX}) throw std::length_error("text too long to match");
+  const SortedPatterns& sorted = Sorted();
   const bool by_automaton = ScanByAutomaton(text.size());
   // Each block starts with the last bytes of the one before, as many as a
   // pattern can have beyond its first: an occurrence that crosses into a
   // block lies wholly in it. Those that end in the carried bytes were
   // found with the block before.
-  const size_t carried = longest_pattern_bytes_ == 0 ? 0 : longest_pattern_bytes_ - 1;
+  const size_t carried = sorted.longest_bytes() == 0 ? 0 : sorted.longest_bytes() - 1;
   std::string block;
   block.reserve(std::min(text.size(), kCaseFoldBlockBytes + carried));
   std::vector<PatternEnd> ends;
@@ -304,7 +169,7 @@ std::vector<TermHit> TermMatcher::FindAllIgnoringCase(std::string_view text) con
     if (by_automaton) {
       Automaton().Scan(block, ends);
     } else {
-      ScanDirectly(block, ends);
+      sorted.ScanDirectly(block, ends);
     }
     const auto already_found = static_cast<uint32_t>(begin - from);
     size_t kept = found_before;
@@ -316,101 +181,12 @@ std::vector<TermHit> TermMatcher::FindAllIgnoringCase(std::string_view text) con
     begin = end;
   }
   if (ends.empty()) return {};
-  KeepSearchLoopOccurrences(ends);
-  return OrderBySlot(ends, text, true);
-}
-
-// The search loop takes a term's leftmost occurrence, then the leftmost one
-// that starts at or after its end, and so on. All occurrences of one term
-// have its length, so ordering them by end orders them by start.
-void TermMatcher::KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const {
-  std::sort(ends.begin(), ends.end(), [](const PatternEnd& a, const PatternEnd& b) {
-    return a.pattern != b.pattern ? a.pattern < b.pattern : a.end < b.end;
-  });
-  size_t kept = 0;
-  uint32_t current = UINT32_MAX;
-  uint32_t resume_at = 0;
-  for (const PatternEnd& occurrence : ends) {
-    const uint32_t length = terms_[occurrence.pattern].bytes;
-    if (occurrence.pattern != current) {
-      current = occurrence.pattern;
-      resume_at = 0;
-    }
-    if (occurrence.end - length < resume_at) continue;
-    ends[kept++] = occurrence;
-    resume_at = occurrence.end;
-  }
-  ends.resize(kept);
-}
-
-// `kept` is grouped by term and ascends within each group.
-std::vector<TermHit> TermMatcher::OrderBySlot(const std::vector<PatternEnd>& kept,
-                                              std::string_view text, bool ascii) const {
-  // Byte offsets to UTF-16 positions, walking the text once up to the last
-  // occurrence.
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> units_before;
-  if (!ascii) {
-    starts.reserve(kept.size());
-    for (const PatternEnd& occurrence : kept)
-      starts.push_back(occurrence.end - terms_[occurrence.pattern].bytes);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    units_before.reserve(starts.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    uint32_t walked = 0;
-    uint32_t units = 0;
-    for (uint32_t start : starts) {
-      units += Utf16Units(bytes + walked, bytes + start);
-      walked = start;
-      units_before.push_back(units);
-    }
-  }
-  auto position_of = [&](uint32_t start) {
-    if (ascii) return static_cast<int32_t>(start) + 1;
-    const size_t index = std::lower_bound(starts.begin(), starts.end(), start) - starts.begin();
-    return static_cast<int32_t>(units_before[index]) + 1;
-  };
-
-  struct SlotGroup {
-    int32_t slot;
-    uint32_t begin;  // index into kept
-    uint32_t end;
-  };
-  std::vector<SlotGroup> groups;
-  size_t total = 0;
-  for (size_t begin = 0; begin < kept.size();) {
-    const uint32_t term = kept[begin].pattern;
-    size_t end = begin + 1;
-    while (end < kept.size() && kept[end].pattern == term) ++end;
-    const auto group_begin = static_cast<uint32_t>(begin);
-    const auto group_end = static_cast<uint32_t>(end);
-    groups.push_back(SlotGroup{terms_[term].slot, group_begin, group_end});
-    for (uint32_t more = terms_[term].more_slots; more < terms_[term + 1].more_slots; ++more) {
-      groups.push_back(SlotGroup{more_slots_[more], group_begin, group_end});
-    }
-    total += (end - begin) * (1 + terms_[term + 1].more_slots - terms_[term].more_slots);
-    begin = end;
-  }
-  std::sort(groups.begin(), groups.end(),
-            [](const SlotGroup& a, const SlotGroup& b) { return a.slot < b.slot; });
-
-  std::vector<TermHit> hits;
-  hits.reserve(total);
-  for (const SlotGroup& group : groups) {
-    for (uint32_t i = group.begin; i < group.end; ++i) {
-      const TermInfo& term = terms_[kept[i].pattern];
-      hits.push_back(TermHit{group.slot, position_of(kept[i].end - term.bytes), term.units});
-    }
-  }
-  return hits;
+  sorted.KeepSearchLoopOccurrences(ends);
+  return sorted.OrderBySlot(ends, text, true);
 }
 
 size_t TermMatcher::MemoryBytes() const {
-  return sizeof(*this) + terms_.capacity() * sizeof(TermInfo) + more_slots_.capacity() * sizeof(int32_t) +
-         terms_by_slot_.MemoryBytes() + pattern_start_.capacity() * sizeof(uint32_t) +
-         pair_start_.capacity() * sizeof(uint32_t) +
-         (short_starts_.capacity() + long_starts_.capacity()) * sizeof(uint64_t) +
+  return sizeof(*this) + terms_.MemoryBytes() + (HasSortedTerms() ? sorted_->MemoryBytes() : 0) +
          (HasAutomaton() ? automaton_->MemoryBytes() : 0);
 }
 

@@ -24,39 +24,43 @@
 #include <string_view>
 #include <vector>
 
+#include "recognition/sorted_patterns.h"
 #include "recognition/term_automaton.h"
+#include "recognition/term_hit.h"
 #include "recognition/term_table.h"
 
 namespace tw::recognition {
 
-struct TermHit {
-  int32_t slot;
-  int32_t position;  // 1-based, in UTF-16 code units, as the Office host counts
-  int32_t length;    // in UTF-16 code units
-
-  friend bool operator==(const TermHit&, const TermHit&) = default;
-};
-
 // FindAll may be called from several threads at once.
 //
-// The automaton costs about as much to build as scanning four to six bytes
-// of text per pattern byte without it, and many texts are short (a recognizer
-// made for one paragraph, a command run on one line). So the matcher
-// starts without it: until the text scanned in all calls reaches the
-// direct-scan budget, every position of a text is looked up by binary
-// search among the sorted patterns; the call that would pass the budget
-// builds the automaton (once, whatever the threads) and every later call
-// scans with it. Both give the same hits.
+// Many texts are short (a recognizer made for one paragraph, a command run
+// on one line), and the structures that make long texts fast cost time to
+// build. So the matcher builds them only as its texts pay for them: while
+// all texts so far come to a few bytes, each term is looked for by the
+// search loop itself; after that, the first call sorts the terms, and until
+// the text scanned in all calls reaches the direct-scan budget every
+// position is looked up by binary search among them; the call that would
+// pass the budget builds the automaton (once, whatever the threads), which
+// costs about as much as scanning four to six bytes of text per term byte,
+// and every later call scans with it. All give the same hits.
 class TermMatcher {
  public:
   // terms[i] is the term of slot i, already lower-cased UTF-8; slot 0 is
   // not used. `direct_scan_budget` is the text bytes scanned without the
-  // automaton; none given, it is set from the size of the patterns. Throws
-  // std::length_error for term lists beyond about 2^30 bytes.
+  // automaton; none given, it is set from the size of the terms.
+  // `term_by_term_budget` is the text bytes matched term by term; none
+  // given, kTermByTermBytes when the direct-scan budget is not given
+  // either, else 0. Throws std::length_error for term lists beyond about
+  // 2^30 bytes.
   explicit TermMatcher(const std::vector<std::string>& terms,
-                       std::optional<size_t> direct_scan_budget = std::nullopt);
+                       std::optional<size_t> direct_scan_budget = std::nullopt,
+                       std::optional<size_t> term_by_term_budget = std::nullopt);
   // The same from a term table, which the matcher keeps.
-  explicit TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget = std::nullopt);
+  explicit TermMatcher(TermTable terms, std::optional<size_t> direct_scan_budget = std::nullopt,
+                       std::optional<size_t> term_by_term_budget = std::nullopt);
+  // Sorting the terms costs about as much as looking for each of them in a
+  // text of this many bytes.
+  static constexpr size_t kTermByTermBytes = 16;
   TermMatcher(const TermMatcher&) = delete;
   TermMatcher& operator=(const TermMatcher&) = delete;
 
@@ -73,64 +77,31 @@ class TermMatcher {
   static constexpr size_t kCaseFoldBlockBytes = size_t{64} << 10;
 
   // The terms by slot, as given (ill-formed UTF-8 repaired).
-  const TermTable& terms() const { return terms_by_slot_; }
+  const TermTable& terms() const { return terms_; }
   // Approximate heap memory held, the terms included.
   size_t MemoryBytes() const;
-  // Whether the automaton has been built.
+  // Whether the terms have been sorted, and the automaton built.
+  bool HasSortedTerms() const { return has_sorted_.load(std::memory_order_acquire); }
   bool HasAutomaton() const;
 
  private:
-  struct TermInfo {
-    uint32_t bytes;       // UTF-8 length
-    int32_t units;        // UTF-16 length
-    int32_t slot;         // the lowest slot holding the term
-    uint32_t more_slots;  // further slots: more_slots_[more_slots, next term's more_slots)
-  };
-
-  // Sorts `ends` by term and position and keeps the occurrences that the
-  // search loop finds.
-  void KeepSearchLoopOccurrences(std::vector<PatternEnd>& ends) const;
-  // Every occurrence of every pattern in `text`, found by binary search
-  // among the sorted patterns at each position.
-  void ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const;
+  const SortedPatterns& Sorted() const;
   const TermAutomaton& Automaton() const;
+  // Whether a text of `text_size` bytes is still matched term by term.
+  bool TermByTermFits(size_t text_size) const;
+  std::vector<TermHit> FindTermByTerm(std::string_view text, bool ascii) const;
   // Scans by automaton or directly, as the budget says; `text_size` is the
   // whole text's, of which `text` may be a part.
   bool ScanByAutomaton(size_t text_size) const;
-  std::string_view Pattern(uint32_t index) const {
-    return terms_by_slot_.bytes().substr(pattern_start_[index], terms_[index].bytes);
-  }
-  std::vector<TermHit> OrderBySlot(const std::vector<PatternEnd>& kept, std::string_view text,
-                                   bool ascii) const;
 
-  // Per distinct term, in the automaton's pattern order, plus a sentinel.
-  std::vector<TermInfo> terms_;
-  std::vector<int32_t> more_slots_;
-  // The terms as given, in slot order, ill-formed UTF-8 repaired; each
-  // distinct pattern's place in their bytes.
-  TermTable terms_by_slot_;
-  std::vector<uint32_t> pattern_start_;
-  size_t pattern_bytes_ = 0;  // of the distinct patterns
-  uint32_t longest_pattern_bytes_ = 0;
-  // For the direct scan: the one-byte pattern of each byte (kNoPattern when
-  // none), and where the patterns that begin with each pair of bytes
-  // (first byte << 8 | second byte) start in sorted order: pair p's are
-  // [pair_start_[p], pair_start_[p + 1]), so that a lookup starts two bytes
-  // deep. A one-byte pattern is counted as itself and a NUL.
-  static constexpr uint32_t kNoPattern = UINT32_MAX;
-  static constexpr size_t kPairTableFrom = 1024;  // distinct patterns
-  uint32_t one_byte_pattern_[256];
-  std::vector<uint32_t> pair_start_;
-  // Beside the pair table, where a pattern of two bytes or more may start:
-  // bit (first two bytes) of short_starts_ for those of two or three
-  // bytes, bit LongStartBit(first four bytes) of long_starts_ for longer
-  // ones. A position that passes neither is not looked up.
-  std::vector<uint64_t> short_starts_;
-  std::vector<uint64_t> long_starts_;
-  uint32_t long_starts_shift_ = 32;
-  uint32_t LongStartBit(uint32_t first_four_bytes) const { return (first_four_bytes * 0x9E3779B1u) >> long_starts_shift_; }
+  TermTable terms_;
+  size_t term_by_term_budget_;
+  mutable std::atomic<size_t> term_by_term_used_{0};
   size_t direct_scan_budget_;
   mutable std::atomic<size_t> scanned_directly_{0};
+  mutable std::once_flag sorted_built_;
+  mutable std::unique_ptr<const SortedPatterns> sorted_;
+  mutable std::atomic<bool> has_sorted_{false};
   mutable std::once_flag automaton_built_;
   mutable std::unique_ptr<const TermAutomaton> automaton_;
   mutable std::atomic<bool> has_automaton_{false};

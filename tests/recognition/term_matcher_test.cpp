@@ -31,19 +31,30 @@ std::vector<std::string> RecognizerTerms(const std::vector<std::string>& referen
   return terms;
 }
 
-// The two ways a matcher scans: by the automaton from the first call, or
-// by binary search among the sorted terms for as long as it lives.
+// The three ways a matcher finds terms, each for as long as it lives: by
+// the automaton from the first call, by binary search among the sorted
+// terms, or term by term. A way is given as the direct-scan budget, with
+// kTermByTerm standing for the last.
 constexpr size_t kByAutomaton = 0;
 constexpr size_t kDirectly = SIZE_MAX;
-constexpr size_t kScanWays[] = {kByAutomaton, kDirectly};
+constexpr size_t kTermByTerm = SIZE_MAX - 1;
+constexpr size_t kScanWays[] = {kByAutomaton, kDirectly, kTermByTerm};
 
-std::string WayName(size_t budget) { return budget == kByAutomaton ? "by automaton" : "directly"; }
+std::string WayName(size_t way) {
+  return way == kByAutomaton ? "by automaton" : way == kDirectly ? "directly" : "term by term";
+}
 
-// The hits of a matcher that scans directly, after checking that one that
-// scans by automaton gives the same.
+TermMatcher MatcherFor(const std::vector<std::string>& terms, size_t way) {
+  if (way == kTermByTerm) return TermMatcher(terms, kDirectly, SIZE_MAX);
+  return TermMatcher(terms, way);
+}
+
+// The hits of a matcher that scans directly, after checking that the other
+// ways give the same.
 std::vector<TermHit> FindBothWays(const std::vector<std::string>& terms, std::string_view lowered_text) {
   const std::vector<TermHit> direct = TermMatcher(terms, kDirectly).FindAll(lowered_text);
-  EXPECT_EQ(TermMatcher(terms, kByAutomaton).FindAll(lowered_text), direct) << "the two ways differ";
+  EXPECT_EQ(TermMatcher(terms, kByAutomaton).FindAll(lowered_text), direct) << "by automaton differs";
+  EXPECT_EQ(MatcherFor(terms, kTermByTerm).FindAll(lowered_text), direct) << "term by term differs";
   return direct;
 }
 
@@ -222,7 +233,7 @@ TEST_P(TermMatcherDifferentialTest, AgreesWithTheSearchLoop) {
       terms.push_back(LowercaseSimple(term));
     }
     if (round % 7 == 0) text += "korvane link" + terms.back();
-    ASSERT_EQ(TermMatcher(terms, budget).FindAll(LowercaseSimple(text)), Reference(terms, text))
+    ASSERT_EQ(MatcherFor(terms, budget).FindAll(LowercaseSimple(text)), Reference(terms, text))
         << "seed " << seed << ", " << WayName(budget) << ", round " << round << ", text \"" << text << "\"";
   }
 }
@@ -250,7 +261,7 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnMalformedBytes) {
     std::vector<std::u16string> wide;
     for (const std::string& term : terms) wide.push_back(Utf8ToUtf16(term));
     for (const size_t budget : kScanWays) {
-      ASSERT_EQ(TermMatcher(terms, budget).FindAll(text), reference::LiteralRecognize(Utf8ToUtf16(text), wide))
+      ASSERT_EQ(MatcherFor(terms, budget).FindAll(text), reference::LiteralRecognize(Utf8ToUtf16(text), wide))
           << "round " << round << ", " << WayName(budget);
     }
   }
@@ -289,7 +300,7 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
   text += "zq z";  // a one-byte term as the last byte
   const std::vector<TermHit> expected = Reference(terms, text);
   for (const size_t budget : kScanWays) {
-    EXPECT_EQ(TermMatcher(terms, budget).FindAll(text), expected) << WayName(budget);
+    EXPECT_EQ(MatcherFor(terms, budget).FindAll(text), expected) << WayName(budget);
   }
 }
 
@@ -307,6 +318,25 @@ TEST(TermMatcherTest, BuildsTheAutomatonOnceTheDirectScanBudgetIsSpent) {
   EXPECT_EQ(matcher.FindAll(lowered), expected);
   EXPECT_TRUE(matcher.HasAutomaton()) << "117 bytes would pass the budget";
   EXPECT_EQ(matcher.FindAll(lowered), expected);
+}
+
+// Left to itself, a matcher looks for each term in the first few bytes of
+// text it is given, and sorts the terms for the text that passes them; one
+// given a direct-scan budget sorts them at once.
+TEST(TermMatcherTest, DefaultMatcherGoesTermByTermOnlyForItsFirstFewBytes) {
+  const auto terms = RecognizerTerms({"Acme", "ac", "cme", "Acme", "\xC3\xA9t\xC3\xA9"});
+  const TermMatcher matcher(terms);
+  const std::string first = "acme, \xC3\xA9t\xC3\xA9";  // 12 bytes
+  ASSERT_LE(first.size(), TermMatcher::kTermByTermBytes);
+  EXPECT_EQ(matcher.FindAllIgnoringCase(first), Reference(terms, first));
+  EXPECT_FALSE(matcher.HasSortedTerms());
+  EXPECT_EQ(matcher.FindAll("cme ac"), Reference(terms, "cme ac"));
+  EXPECT_TRUE(matcher.HasSortedTerms()) << "18 bytes pass the term-by-term budget";
+  EXPECT_EQ(matcher.FindAll(first), Reference(terms, first));
+
+  const TermMatcher budgeted(terms, 1000);
+  EXPECT_EQ(budgeted.FindAll("ac"), Reference(terms, "ac"));
+  EXPECT_TRUE(budgeted.HasSortedTerms());
 }
 
 // Left to itself, a matcher scans a few characters without building the
@@ -343,7 +373,7 @@ TEST(TermMatcherTest, IgnoringCaseBlockByBlockAgreesWithLoweringTheWholeText) {
     text.replace(boundary + long_term.size() + 1, 4, "ACME");
   }
   for (const size_t budget : kScanWays) {
-    const TermMatcher matcher(terms, budget);
+    const TermMatcher matcher = MatcherFor(terms, budget);
     const std::vector<TermHit> whole = matcher.FindAll(LowercaseSimple(text));
     EXPECT_EQ(matcher.FindAllIgnoringCase(text), whole) << WayName(budget);
     EXPECT_GT(whole.size(), 1000u);
