@@ -41,9 +41,15 @@ size_t EntityLength(std::string_view text) {
   return 0;
 }
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
-}
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> name{};
+  for (int c = 0; c < 256; ++c) {
+    name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
+  }
+  return name;
+}();
+
+bool IsNameCharacter(char c) { return kNameBytes[static_cast<uint8_t>(c)]; }
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -55,10 +61,17 @@ bool ReadAttribute(std::string_view line, size_t& at, StoredAttribute& attribute
     return false;
   }
   attribute.name = line.substr(name_begin, at - name_begin);
-  if (line.substr(at, 2) != "='") return false;
+  if (line.size() - at < 2 || line[at] != '=' || line[at + 1] != '\'') return false;
   at += 2;
   const size_t value_begin = at;
   for (;;) {
+    // Most bytes are plain: eight are looked at before the next branch.
+    while (line.size() - at >= 8) {
+      uint8_t kinds = 0;
+      for (size_t i = 0; i < 8; ++i) kinds |= kValueBytes[static_cast<uint8_t>(line[at + i])];
+      if (kinds != kPlain) break;
+      at += 8;
+    }
     if (at == line.size()) return false;
     switch (kValueBytes[static_cast<uint8_t>(line[at])]) {
       case kPlain:
