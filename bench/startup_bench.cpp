@@ -6,6 +6,7 @@
 // - Start-up: one character of text with the sample account list of
 //   `tagwright init`, with 32,764 references and with 300,000. Read the
 //   large lists' figures as ratios to the sample list's row of the same run.
+//   The same with a 1 KB paragraph, for which the matcher sorts its terms.
 // - Throughput: 1 MB of text with 32,764 references and --json, against the
 //   byte loop over the same text and terms (run once, in this process);
 //   the output is checked against the loop's before timing.
@@ -180,6 +181,33 @@ void BM_RecognizeOneCharacter(benchmark::State& state) {
   state.counters["peak_MB"] = peak / 1e6;
 }
 BENCHMARK(BM_RecognizeOneCharacter)
+    ->ArgName("references")
+    ->Arg(0)
+    ->Arg(32764)
+    ->Arg(300000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One 1 KB paragraph, as Office hands the recognizer: unlike one
+// character, it makes the matcher sort its terms.
+void BM_RecognizeParagraph(benchmark::State& state) {
+  const std::string home = Home(state.range(0)).string();
+  const std::string text_file = TextFile(state.range(0), 1024);
+  if (RunTagwright({"--home", home, "recognize"}, text_file).status != 0) {
+    state.SkipWithError("tagwright recognize failed");
+    return;
+  }
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    const ChildCost cost = RunTagwright({"--home", home, "recognize"}, text_file);
+    cpu += cost.cpu_seconds;
+    peak = std::max(peak, cost.peak_bytes);
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["peak_MB"] = peak / 1e6;
+}
+BENCHMARK(BM_RecognizeParagraph)
     ->ArgName("references")
     ->Arg(0)
     ->Arg(32764)
