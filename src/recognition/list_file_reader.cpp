@@ -8,6 +8,7 @@
 #include "recognition/list_files.h"
 #include "recognition/persisted_rowset.h"
 #include "recognition/stored_layout.h"
+#include "recognition/text_measures.h"
 
 namespace tw::recognition {
 namespace {
@@ -21,30 +22,8 @@ std::filesystem::path ListPath(const std::filesystem::path& component_folder, co
   return component_folder / "Lists" / file_name;
 }
 
-}  // namespace
-
-std::filesystem::path AccountListReadPath(const std::filesystem::path& component_folder) {
-  return ListPath(component_folder, "AccountsTagKV.xml");
-}
-
-std::filesystem::path DatabaseListReadPath(const std::filesystem::path& component_folder) {
-  return ListPath(component_folder, "OdbcSmartTagKV.xml");
-}
-
-std::filesystem::path AccountListWrittenPath(const std::filesystem::path& component_folder) {
-  return ListPath(component_folder, "AccountsTagZM.xml");
-}
-
-std::filesystem::path DatabaseListWrittenPath(const std::filesystem::path& component_folder) {
-  return ListPath(component_folder, "OdbcSmartTagZM.xml");
-}
-
-namespace {
-
 void AppendLowered(TermTable& terms, std::string_view value) {
-  unsigned char seen = 0;
-  for (const char c : value) seen |= static_cast<unsigned char>(c);
-  if (seen >= 0x80) {
+  if (!IsAscii(value)) {
     terms.Append(automation::LowercaseSimple(value));
     return;
   }
@@ -61,8 +40,9 @@ class AccountTermSink : public StoredColumnSink {
 
   void Begin(uint64_t file_bytes) override {
     terms_.Clear();
-    // A written row line takes 40 bytes or more, its reference a quarter
-    // of it at most: room made once, not grown copy by copy.
+    // A written row line takes some 40 bytes or more, its reference
+    // rarely more than a quarter of them: room made once, not grown copy
+    // by copy, for the lists the component writes.
     terms_.Reserve(3 + file_bytes / 40, file_bytes / 4);
     terms_.Append("");
     terms_.Append("korvane");
@@ -86,6 +66,22 @@ class AccountTermSink : public StoredColumnSink {
 };
 
 }  // namespace
+
+std::filesystem::path AccountListReadPath(const std::filesystem::path& component_folder) {
+  return ListPath(component_folder, "AccountsTagKV.xml");
+}
+
+std::filesystem::path DatabaseListReadPath(const std::filesystem::path& component_folder) {
+  return ListPath(component_folder, "OdbcSmartTagKV.xml");
+}
+
+std::filesystem::path AccountListWrittenPath(const std::filesystem::path& component_folder) {
+  return ListPath(component_folder, "AccountsTagZM.xml");
+}
+
+std::filesystem::path DatabaseListWrittenPath(const std::filesystem::path& component_folder) {
+  return ListPath(component_folder, "OdbcSmartTagZM.xml");
+}
 
 void LoadAccountTerms(const std::filesystem::path& component_folder, TermTable& terms, int32_t& term_count) {
   const std::filesystem::path path = AccountListReadPath(component_folder);

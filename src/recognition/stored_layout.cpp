@@ -33,12 +33,12 @@ struct Entity {
 };
 constexpr Entity kEntities[] = {{"&apos;", '\''}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
 
-// The length of the predefined entity at the start of `text`, or 0.
-size_t EntityLength(std::string_view text) {
+// The predefined entity at the start of `text`, or nullptr.
+const Entity* EntityAt(std::string_view text) {
   for (const Entity& entity : kEntities) {
-    if (text.starts_with(entity.text)) return entity.text.size();
+    if (text.starts_with(entity.text)) return &entity;
   }
-  return 0;
+  return nullptr;
 }
 
 constexpr std::array<bool, 256> kNameBytes = [] {
@@ -82,9 +82,9 @@ bool ReadAttribute(std::string_view line, size_t& at, StoredAttribute& attribute
         ++at;
         return true;
       case kEntity: {
-        const size_t length = EntityLength(line.substr(at));
-        if (length == 0) return false;
-        at += length;
+        const Entity* entity = EntityAt(line.substr(at));
+        if (entity == nullptr) return false;
+        at += entity->text.size();
         continue;
       }
       case kMultibyte: {
@@ -152,16 +152,12 @@ bool StoredLayout::ParseRow(std::string_view line, std::vector<StoredAttribute>&
 size_t StoredLayout::DecodeValue(std::string_view raw, char* out) {
   size_t length = 0;
   for (size_t at = 0; at < raw.size();) {
-    if (raw[at] != '&') {
+    const Entity* entity = raw[at] == '&' ? EntityAt(raw.substr(at)) : nullptr;
+    if (entity == nullptr) {
       out[length++] = raw[at++];
-      continue;
-    }
-    for (const Entity& entity : kEntities) {
-      if (raw.substr(at).starts_with(entity.text)) {
-        out[length++] = entity.character;
-        at += entity.text.size();
-        break;
-      }
+    } else {
+      out[length++] = entity->character;
+      at += entity->text.size();
     }
   }
   return length;

@@ -185,6 +185,23 @@ TEST_F(ListFilesTest, ListsBeyondTheOld16BitLimitLoadWhole) {
   EXPECT_EQ(terms[kRows + 2], "ref39999");
 }
 
+// The list is read through a buffer of a few pages: rows cross its end,
+// and a row longer than it is read whole.
+TEST_F(ListFilesTest, ARowLongerThanTheReadBufferLoadsWhole) {
+  const std::string long_reference(200'000, 'Q');
+  std::vector<std::string> rows;
+  for (int i = 0; i < 3'000; ++i) rows.push_back("<z:row ACCOUNT_REF='R" + std::to_string(i) + "' ACCOUNT_NAME='n'/>");
+  rows.insert(rows.begin() + 1'500, "<z:row ACCOUNT_REF='" + long_reference + "' ACCOUNT_NAME='&amp;'/>");
+  WriteAccountList(rows);
+
+  const std::vector<std::string> terms = LoadTerms();
+
+  ASSERT_EQ(terms.size(), size_t{3 + 3'001});
+  EXPECT_EQ(terms[3 + 1'499], "r1499");
+  EXPECT_EQ(terms[3 + 1'500], std::string(200'000, 'q'));
+  EXPECT_EQ(terms[3 + 3'000], "r2999");
+}
+
 TEST_F(ListFilesTest, DatabaseNameIsTheFirstRowsValueUnchanged) {
   WriteDatabaseList({
       "<z:row ACCOUNT_REF='ABC' ODBC_NAME='C:\\Act\\Sales &amp; Co.DBF'/>",
