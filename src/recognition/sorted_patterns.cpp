@@ -82,10 +82,11 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
     system::PrepareForFilling(pair_start_);
     pair_start_.resize(65537);
     short_starts_.assign(65536 / 64, 0);
-    // Eight bits or more per pattern: a position passes by chance about
-    // once in eight.
+    // 32 bits or more per pattern: a position passes by chance about once
+    // in 32, and each that passes costs a lookup in the tables (with 8
+    // bits, the chance passes made a 1 MB scan half again as slow).
     uint32_t long_bits = 1 << 16;
-    while (long_bits < 8 * uint64_t{pattern_count} && long_bits < (uint32_t{1} << 26)) long_bits <<= 1;
+    while (long_bits < 32 * uint64_t{pattern_count} && long_bits < (uint32_t{1} << 26)) long_bits <<= 1;
     long_starts_shift_ = 32 - static_cast<uint32_t>(std::countr_zero(long_bits));
     long_starts_.reserve(long_bits / 64);
     system::PrepareForFilling(long_starts_);
