@@ -28,6 +28,13 @@ int Digits(std::string_view text, size_t at, size_t count) {
   return value;
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 }  // namespace
 
 std::string IsoDate(double serial) {
@@ -44,8 +51,9 @@ std::string IsoDate(double serial) {
 
 std::optional<double> ParseIsoDate(std::string_view text) {
   const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
-  if (year < automation::kMinVbYear || month < 1 || month > 12 || day < 1 || day > 31 || text[4] != '-' ||
-      text[7] != '-') {
+  // 2/30 is no date (MakeDate would roll it into March).
+  if (year < automation::kMinVbYear || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+      text[4] != '-' || text[7] != '-') {
     return std::nullopt;
   }
   int hour = 0, minute = 0, second = 0;
@@ -61,10 +69,7 @@ std::optional<double> ParseIsoDate(std::string_view text) {
       if (text[16] != ':' || second < 0 || second > 59 || text.size() != 19) return std::nullopt;
     }
   }
-  const double date = automation::MakeDate(year, month, day, hour, minute, second);
-  // MakeDate rolls 2/30 into March; such text is no date.
-  if (automation::SplitDate(date).day != day) return std::nullopt;
-  return date;
+  return automation::MakeDate(year, month, day, hour, minute, second);
 }
 
 Variant IntegerValue(int64_t value) {

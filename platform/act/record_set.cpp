@@ -12,7 +12,7 @@ using automation::CallArgs;
 using automation::Variant;
 
 RecordSet::RecordSet(std::shared_ptr<DatabaseSession> session, SetName set)
-    : session_(std::move(session)), kind_(KindOf(set)) {}
+    : session_(std::move(session)), kind_(KindOf(set)), rows_(kind_.fields.size()) {}
 
 size_t RecordSet::FieldIndex(int16_t field_id) const {
   const int index = kind_.IndexOf(field_id);
@@ -24,7 +24,7 @@ void RecordSet::Narrowed() {
   loaded_ = false;
   joined_ids_.clear();
   ids_.clear();
-  values_.clear();
+  rows_.Clear();
   cursor_ = 0;
 }
 
@@ -65,9 +65,7 @@ bool RecordSet::AppendRow(const Statement& row, bool check_lookup) {
     const auto& [index, match] = *lookup_;
     if (!match.Matches(ReadColumn(row, static_cast<int>(index), kind_.fields[index].type))) return false;
   }
-  for (size_t i = 0; i < kind_.fields.size(); ++i) {
-    values_.push_back(ReadColumn(row, static_cast<int>(i), kind_.fields[i].type));
-  }
+  rows_.Append(row);
   ids_.push_back(row.Int(kind_.IndexOf(kUniqueIdField)));
   return true;
 }
@@ -82,7 +80,7 @@ void RecordSet::EnsureLoaded() {
   if (loaded_) return;
   Connection& connection = session_->records();
   ids_.clear();
-  values_.clear();
+  rows_.Clear();
   if (!scope_.active || scope_.id) {
     auto select = connection.Cached(scope_.active ? kind_.select_scoped : kind_.select_all);
     if (scope_.active) select->Bind(1, *scope_.id);
@@ -142,8 +140,7 @@ bool RecordSet::IsRecurring() {
     }
     return size_t{0};
   }();
-  const Variant& value = Value(cursor_, recurring);
-  return value.IsNumeric() && value.ToDouble() != 0;
+  return rows_.IsNonZeroNumber(cursor_, recurring);
 }
 
 std::shared_ptr<FieldCatalogue> RecordSet::Fields() {

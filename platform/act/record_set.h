@@ -32,6 +32,7 @@
 #include "platform/act/database_session.h"
 #include "platform/act/field_catalogue.h"
 #include "platform/act/record_kinds.h"
+#include "platform/act/stored_rows.h"
 #include "platform/act/text_match.h"
 
 namespace tw::platform::act {
@@ -100,8 +101,8 @@ class RecordSet : public ActObject<RecordSet> {
     EnsureLoaded();
     return cursor_ < row_count();
   }
-  const automation::Variant& Value(size_t row, size_t field_index) const {
-    return values_[row * kind_.fields.size() + field_index];
+  automation::Variant Value(size_t row, size_t field_index) const {
+    return rows_.Value(row, field_index, kind_.fields[field_index].type);
   }
   void Fail(std::string reason);
   // Why a save was refused: a trigger's or constraint's own words, or what
@@ -119,7 +120,7 @@ class RecordSet : public ActObject<RecordSet> {
 
   bool loaded_ = false;
   std::vector<int64_t> ids_;
-  std::vector<automation::Variant> values_;  // row-major, one row per id
+  StoredRows rows_;  // one row per id
   size_t cursor_ = 0;
 
   std::optional<NewRecord> new_record_;

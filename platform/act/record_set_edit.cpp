@@ -173,7 +173,7 @@ void RecordSet::AssociateWithContact(const Variant& contact_id) {
   }
   for (size_t i = 0; i < kind_.fields.size(); ++i) {
     if (kind_.fields[i].column == kind_.contact_column) {
-      values_[cursor_ * kind_.fields.size() + i] = IntegerValue(*contact);
+      rows_.SetInteger(cursor_, i, *contact);
     }
   }
   auto& event = automation::Apartment::Current().transcript().Add("act_associate");

@@ -129,6 +129,50 @@ TEST_F(ActRecordSetTest, FieldsKeepTheirTypes) {
   EXPECT_EQ(Call(sales, "Data", {Field(26)}).type(), VarType::kString);
 }
 
+// What another program may have stored, and what Data hands out for it.
+struct StoredCase {
+  const char* column;
+  const char* stored;  // an SQL literal
+  int16_t field;
+  Variant expected;
+};
+
+TEST_F(ActRecordSetTest, DataReadsWhatAnotherProgramStoredByTheFieldsType) {
+  const StoredCase cases[] = {
+      {"close_date", "'2024-02-29'", 35, Variant::Date(automation::MakeDate(2024, 2, 29))},
+      {"close_date", "'2000-02-29'", 35, Variant::Date(automation::MakeDate(2000, 2, 29))},
+      {"close_date", "'1900-02-29'", 35, Variant("1900-02-29")},
+      {"close_date", "'2026-02-30'", 35, Variant("2026-02-30")},
+      {"close_date", "'2026-04-31'", 35, Variant("2026-04-31")},
+      {"close_date", "'2026-03-14 09:30:00'", 35, Variant::Date(automation::MakeDate(2026, 3, 14, 9, 30, 0))},
+      {"close_date", "'3/14/2026'", 35, Variant::Date(automation::MakeDate(2026, 3, 14))},
+      {"close_date", "'soon'", 35, Variant("soon")},
+      {"units", "3000000000", 32, Variant(3000000000.0)},
+      {"units", "NULL", 32, Variant()},
+      {"unit_price", "2.5", 33, Variant(2.5)},
+      {"details", "x'414243'", 36, Variant("ABC")},
+      {"details", "''", 36, Variant("")},
+  };
+  // Case i is stored in sales record i + 1, all before the set first reads.
+  {
+    Connection writer(path_, Connection::Mode::kOpenExisting);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      writer.Execute(std::string("UPDATE sales SET ") + cases[i].column + " = " + cases[i].stored +
+                     " WHERE record_id = " + std::to_string(i + 1));
+    }
+  }
+  ObjectRef sales = Set("Sales");
+  size_t checked = 0;
+  for (Call(sales, "MoveFirst"); Call(sales, "IsEOF") == Variant(false); Call(sales, "MoveNext")) {
+    const size_t record = static_cast<size_t>(Call(sales, "Data", {Field(1)}).ToLong());
+    if (record < 1 || record > std::size(cases)) continue;
+    const StoredCase& stored = cases[record - 1];
+    EXPECT_EQ(Call(sales, "Data", {Field(stored.field)}), stored.expected) << stored.column << " = " << stored.stored;
+    ++checked;
+  }
+  EXPECT_EQ(checked, std::size(cases));
+}
+
 // Each set and the field that holds its contact's unique ID.
 struct ScopedSet {
   const char* member;
