@@ -57,7 +57,7 @@ std::string BodyText(std::string_view text) {
 
 Document::Document(std::weak_ptr<Application> application, std::string name)
     : application_(std::move(application)), name_(std::move(name)) {
-  saved_text_ = RenderText(*this);
+  saved_fingerprint_ = TextFingerprint(*this);
 }
 
 std::string Document::full_name() const { return path_.empty() ? name_ : (path_ / name_).string(); }
@@ -192,7 +192,7 @@ void Document::SaveAs(const std::filesystem::path& file, SaveFormat format) {
   ReplaceFileAtomically(target, html ? RenderHtml(*this, name) : RenderText(*this), kErrorSource);
   path_ = target.parent_path();
   name_ = name;
-  saved_text_ = RenderText(*this);
+  saved_fingerprint_ = TextFingerprint(*this);
 
   auto& event = automation::Apartment::Current().transcript().Add("word_document_saved");
   event.fields.emplace_back("document", Variant(name_));
@@ -200,13 +200,13 @@ void Document::SaveAs(const std::filesystem::path& file, SaveFormat format) {
   event.fields.emplace_back("format", Variant(html ? "html" : "text"));
 }
 
-bool Document::saved() const { return RenderText(*this) == saved_text_; }
+bool Document::saved() const { return TextFingerprint(*this) == saved_fingerprint_; }
 
 void Document::SetOpenedFrom(const std::filesystem::path& file) {
   const std::filesystem::path target = std::filesystem::absolute(file).lexically_normal();
   path_ = target.parent_path();
   name_ = target.filename().string();
-  saved_text_ = RenderText(*this);
+  saved_fingerprint_ = TextFingerprint(*this);
 }
 
 const MemberTable<Document>& Document::Members() {

@@ -102,7 +102,7 @@ class Document : public automation::Automatable<Document> {
   std::weak_ptr<Application> application_;
   std::string name_;
   std::filesystem::path path_;
-  std::string saved_text_;  // the body as text when last opened or saved
+  uint64_t saved_fingerprint_ = 0;  // of the body as text when last opened or saved
   std::string body_;
   std::vector<std::shared_ptr<Table>> tables_;  // in the order of their marks
   size_t insertion_point_ = 0;

@@ -34,8 +34,42 @@ void AppendHtmlTable(const Table& table, std::string& out) {
   out += "</table>\n";
 }
 
-void AppendPlainText(std::string_view text, std::string& out) {
-  for (char c : text) out += (c == '\r' || c == '\v') ? '\n' : c;
+// Where the text goes: a string, or a running fingerprint.
+struct StringSink {
+  std::string& out;
+  void Put(char c) { out += c; }
+};
+
+struct FingerprintSink {
+  // FNV-1a, 64 bits.
+  uint64_t hash = 14695981039346656037ull;
+  void Put(char c) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+};
+
+template <class Sink>
+void PutPlainText(std::string_view text, Sink& out) {
+  for (char c : text) out.Put((c == '\r' || c == '\v') ? '\n' : c);
+}
+
+template <class Sink>
+void PutText(const Document& document, Sink& out) {
+  for (const Block& block : document.Blocks()) {
+    if (!block.table) {
+      PutPlainText(block.paragraph, out);
+      out.Put('\n');
+      continue;
+    }
+    for (int32_t row = 1; row <= block.table->rows(); ++row) {
+      for (int32_t column = 1; column <= block.table->columns(); ++column) {
+        if (column > 1) out.Put('\t');
+        PutPlainText(block.table->cell(row, column), out);
+      }
+      out.Put('\n');
+    }
+  }
 }
 
 }  // namespace
@@ -66,21 +100,15 @@ std::string RenderHtml(const Document& document, std::string_view title) {
 
 std::string RenderText(const Document& document) {
   std::string out;
-  for (const Block& block : document.Blocks()) {
-    if (!block.table) {
-      AppendPlainText(block.paragraph, out);
-      out += '\n';
-      continue;
-    }
-    for (int32_t row = 1; row <= block.table->rows(); ++row) {
-      for (int32_t column = 1; column <= block.table->columns(); ++column) {
-        if (column > 1) out += '\t';
-        AppendPlainText(block.table->cell(row, column), out);
-      }
-      out += '\n';
-    }
-  }
+  StringSink sink{out};
+  PutText(document, sink);
   return out;
+}
+
+uint64_t TextFingerprint(const Document& document) {
+  FingerprintSink sink;
+  PutText(document, sink);
+  return sink.hash;
 }
 
 }  // namespace tw::platform::word

@@ -20,13 +20,36 @@ void CheckCount(int32_t count, int32_t max, const char* what) {
 
 }  // namespace
 
+namespace {
+
+// Appends `text` with its line breaks as paragraph marks.
+void AppendWithParagraphMarks(std::string_view text, std::string& out) {
+  if (text.find('\n') == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\n' ? '\r' : text[i];
+  }
+}
+
+// The argument's text (CStr), appended as a cell keeps it; text arguments
+// are read in place.
+void AppendArgumentText(const Variant& value, std::string& out) {
+  if (value.IsString()) {
+    AppendWithParagraphMarks(value.StringRef(), out);
+  } else {
+    AppendWithParagraphMarks(value.ToString(), out);
+  }
+}
+
+}  // namespace
+
 std::string NormalizeParagraphMarks(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    result += text[i] == '\n' ? '\r' : text[i];
-  }
+  AppendWithParagraphMarks(text, result);
   return result;
 }
 
@@ -121,7 +144,7 @@ const MemberTable<CellRange>& CellRange::Members() {
         },
         0);
     t.Method("InsertAfter", {"Text"}, [](CellRange& self, const CallArgs& a) {
-      self.text() += NormalizeParagraphMarks(a[0].ToString());
+      AppendArgumentText(a[0], self.text());
       return Variant();
     });
     t.Method("InsertBefore", {"Text"}, [](CellRange& self, const CallArgs& a) {
