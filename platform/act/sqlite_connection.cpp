@@ -78,7 +78,9 @@ std::string_view Statement::Text(int column) const {
 }
 
 Connection::Connection(const std::filesystem::path& path, Mode mode) {
-  const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::kCreate ? SQLITE_OPEN_CREATE : 0);
+  // A connection belongs to one thread, so SQLite need not lock it on every
+  // call (reading a column would otherwise take and release a mutex).
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == Mode::kCreate ? SQLITE_OPEN_CREATE : 0);
   const int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
