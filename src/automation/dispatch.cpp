@@ -1,8 +1,69 @@
 #include "automation/dispatch.h"
 
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "automation/error.h"
 
 namespace tw::automation {
+
+Arguments::Slots::Slots(const Slots& other) {
+  reserve(other.size_);
+  for (const Slot& slot : other) push_back(slot);
+}
+
+Arguments::Slots::Slots(Slots&& other) noexcept {
+  if (other.on_heap()) {
+    data_ = std::exchange(other.data_, other.inline_slots());
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, kInlineSlots);
+    return;
+  }
+  for (Slot& slot : other) new (data_ + size_++) Slot(std::move(slot));
+  other.Destroy();
+}
+
+Arguments::Slots& Arguments::Slots::operator=(Slots other) noexcept {
+  Destroy();
+  new (this) Slots(std::move(other));
+  return *this;
+}
+
+Arguments::Slots::~Slots() { Destroy(); }
+
+void Arguments::Slots::Destroy() {
+  std::destroy(data_, data_ + size_);
+  if (on_heap()) std::allocator<Slot>().deallocate(data_, capacity_);
+  data_ = inline_slots();
+  size_ = 0;
+  capacity_ = kInlineSlots;
+}
+
+Arguments::Slot& Arguments::Slots::at(size_t index) {
+  if (index >= size_) throw std::out_of_range("argument " + std::to_string(index) + " of " + std::to_string(size_));
+  return data_[index];
+}
+
+const Arguments::Slot& Arguments::Slots::at(size_t index) const { return const_cast<Slots&>(*this).at(index); }
+
+void Arguments::Slots::reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  Slot* moved = std::allocator<Slot>().allocate(capacity);
+  std::uninitialized_move(data_, data_ + size_, moved);
+  std::destroy(data_, data_ + size_);
+  if (on_heap()) std::allocator<Slot>().deallocate(data_, capacity_);
+  data_ = moved;
+  capacity_ = capacity;
+}
+
+void Arguments::Slots::push_back(Slot slot) {
+  if (size_ == capacity_) reserve(capacity_ * 2);
+  new (data_ + size_) Slot(std::move(slot));
+  ++size_;
+}
 
 Arguments::Arguments(std::initializer_list<Variant> values) {
   slots_.reserve(values.size());

@@ -38,10 +38,48 @@ class Arguments {
     Variant* reference = nullptr;
     Variant& get() { return reference ? *reference : value; }
   };
-  std::vector<Slot>& slots() { return slots_; }
+
+  // The slots in order, contiguous. A call of up to kInlineSlots arguments
+  // keeps them inside the Arguments, so passing them takes no heap memory.
+  class Slots {
+   public:
+    static constexpr size_t kInlineSlots = 4;
+    Slots() = default;
+    Slots(const Slots& other);
+    Slots(Slots&& other) noexcept;
+    Slots& operator=(Slots other) noexcept;
+    ~Slots();
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Slot* begin() { return data_; }
+    Slot* end() { return data_ + size_; }
+    const Slot* begin() const { return data_; }
+    const Slot* end() const { return data_ + size_; }
+    Slot& operator[](size_t index) { return data_[index]; }
+    const Slot& operator[](size_t index) const { return data_[index]; }
+    // Raises std::out_of_range past the end, as std::vector::at does.
+    Slot& at(size_t index);
+    const Slot& at(size_t index) const;
+    Slot& back() { return data_[size_ - 1]; }
+    const Slot& back() const { return data_[size_ - 1]; }
+    void reserve(size_t capacity);
+    void push_back(Slot slot);
+
+   private:
+    Slot* inline_slots() { return reinterpret_cast<Slot*>(inline_storage_); }
+    bool on_heap() const { return capacity_ > kInlineSlots; }
+    void Destroy();
+
+    alignas(Slot) unsigned char inline_storage_[kInlineSlots * sizeof(Slot)];
+    Slot* data_ = inline_slots();
+    size_t size_ = 0;
+    size_t capacity_ = kInlineSlots;
+  };
+  Slots& slots() { return slots_; }
 
  private:
-  std::vector<Slot> slots_;
+  Slots slots_;
 };
 
 // The arguments as the callee sees them, in its parameter order: named

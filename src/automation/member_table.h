@@ -95,16 +95,23 @@ class MemberTable {
       placed[position] = &slot.get();
     }
     // Each left-out argument is a variable of its own, which the callee may
-    // assign; reserved up front, so the pointers stay valid.
-    std::vector<Variant> missing;
+    // assign: on the stack for members of a handful of parameters, else
+    // reserved up front, so the pointers stay valid.
+    std::array<Variant, kInlineParameters> inline_missing;
+    std::vector<Variant> heap_missing;
+    size_t missing_count = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
       if (placed[i]) continue;
       if (i < member.required) {
         Raise(vberr::kArgumentNotOptional, std::string(type_name),
               "Argument not optional: " + member.parameters[i] + " of " + std::string(type_name) + "." + member.name);
       }
-      if (missing.capacity() == 0) missing.reserve(placed.size());
-      placed[i] = &missing.emplace_back(Variant::Missing());
+      if (placed.size() <= kInlineParameters) {
+        placed[i] = &(inline_missing[missing_count++] = Variant::Missing());
+        continue;
+      }
+      if (heap_missing.capacity() == 0) heap_missing.reserve(placed.size());
+      placed[i] = &heap_missing.emplace_back(Variant::Missing());
     }
     CallArgs call_args(member.name, std::span<Variant* const>(placed.data(), placed.size()));
     if (kind == CallKind::kPut) {
