@@ -13,7 +13,12 @@ constexpr const char* kSource = "Tagwright";
 }  // namespace
 
 ReportBlock::ReportBlock(int32_t row_bound, int32_t field_count, int32_t sheet_rows)
-    : row_bound_(row_bound), columns_(std::max(field_count, 0) + 2), sheet_rows_(sheet_rows) {}
+    : row_bound_(row_bound), columns_(std::max(field_count, 0) + 2), sheet_rows_(sheet_rows) {
+  // Room for every row the block may hold, reserved once: growing by
+  // doubling would move the rows written so far several times. Pages of
+  // the reserve that no row reaches are never touched.
+  rows_.reserve(static_cast<size_t>(std::clamp(int64_t{row_bound} + 2, int64_t{0}, int64_t{std::max(sheet_rows, 0)})));
+}
 
 void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) {
   if (row < 0 || column < 0 || column >= columns_ || int64_t{row} > int64_t{row_bound_} + 1) {
