@@ -79,6 +79,46 @@ TEST(Dispatch, AValuePutByValueIsHandedOverAndASharedOneIsNot) {
   EXPECT_TRUE(variable.IsArray());
 }
 
+// Up to four arguments live inside the Arguments, more on the heap; either
+// way copies and moves keep every slot, names and references included.
+TEST(Dispatch, ArgumentListsOfAnyLengthSurviveCopiesAndMoves) {
+  for (const size_t count : {size_t{0}, size_t{3}, size_t{4}, size_t{5}, size_t{9}}) {
+    SCOPED_TRACE(count);
+    Variant variable(int32_t{-1});
+    Arguments original;
+    for (size_t i = 0; i < count; ++i) {
+      if (i == 1) {
+        original.Ref(variable);
+      } else if (i == 2) {
+        original.Named("Name" + std::to_string(i), Variant(std::string(40, 'x')));
+      } else {
+        original.Value(Variant(static_cast<int32_t>(i)));
+      }
+    }
+    auto expect_same = [&](Arguments& arguments) {
+      ASSERT_EQ(arguments.slots().size(), count);
+      for (size_t i = 0; i < count; ++i) {
+        Arguments::Slot& slot = arguments.slots()[i];
+        if (i == 1) {
+          EXPECT_EQ(slot.reference, &variable);
+        } else if (i == 2) {
+          EXPECT_EQ(slot.name, "Name2");
+          EXPECT_EQ(slot.get(), Variant(std::string(40, 'x')));
+        } else {
+          EXPECT_EQ(slot.get(), Variant(static_cast<int32_t>(i)));
+        }
+      }
+    };
+    Arguments copy = original;
+    expect_same(copy);
+    Arguments moved = std::move(copy);
+    expect_same(moved);
+    expect_same(original);
+    moved = original;
+    expect_same(moved);
+  }
+}
+
 TEST(Dispatch, MemberNamesIgnoreCase) {
   ObjectRef counter = std::make_shared<Counter>();
   Put(counter, "VALUE", Variant(7));
