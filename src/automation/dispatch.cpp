@@ -156,6 +156,8 @@ constexpr unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z'
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Callers mostly spell a member as it is defined.
+  if (a == b) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
   }
