@@ -27,22 +27,18 @@ inline uint32_t LoadFilterKey(const uint8_t* bytes) {
   return key;
 }
 
-inline bool TestBit(const std::vector<uint64_t>& bits, uint32_t index) {
-  return (bits[index >> 6] >> (index & 63)) & 1;
-}
-
 }  // namespace
 
 TermAutomaton::TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
                              size_t dense_budget_bytes) {
   BuildAlphabet(sorted_patterns);
   BuildFailureLinksAndRows(BuildTrie(sorted_patterns), dense_budget_bytes);
-  BuildStartFilter(sorted_patterns);
+  BuildStartTables(sorted_patterns);
 }
 
-// About 64 bits per pattern keeps chance hits of the filter near 1.5%; the
-// table stays within the second-level cache.
-void TermAutomaton::BuildStartFilter(const std::vector<std::string_view>& patterns) {
+// The pattern bytes for the direct comparisons, the start filter and the
+// table of four-byte prefixes.
+void TermAutomaton::BuildStartTables(const std::vector<std::string_view>& patterns) {
   pattern_start_.reserve(patterns.size() + 1);
   size_t total_bytes = 0;
   for (std::string_view pattern : patterns) total_bytes += pattern.size();
@@ -52,26 +48,7 @@ void TermAutomaton::BuildStartFilter(const std::vector<std::string_view>& patter
     pattern_text_.append(pattern);
   }
   pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
-  const uint32_t log_bits =
-      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 64)), 12, 22);
-  filter_shift_ = 32 - log_bits;
-  filter_bits_.assign((size_t{1} << log_bits) / 64, 0);
-  for (std::string_view pattern : patterns) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pattern.data());
-    if (pattern.size() >= kFilterWidth) {
-      const uint32_t bit = FilterHash(LoadFilterKey(bytes), filter_shift_);
-      filter_bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
-      continue;
-    }
-    if (short_starts_.empty()) short_starts_.assign(65536 / 64, 0);
-    const uint32_t first = bytes[0];
-    for (uint32_t second = 0; second < 256; ++second) {
-      if (pattern.size() == 1 || second == bytes[1]) {
-        const uint32_t bit = first | second << 8;
-        short_starts_[bit >> 6] |= uint64_t{1} << (bit & 63);
-      }
-    }
-  }
+  start_filter_ = TermStartFilter(patterns);
 
   // At most half full, so that a probe ends soon.
   const uint32_t log_slots =
@@ -462,60 +439,52 @@ uint32_t TermAutomaton::WalkOn(const uint8_t* bytes, uint32_t i, uint32_t size, 
   return i - from;
 }
 
-inline uint64_t TermAutomaton::StartCandidates(const uint8_t* bytes, uint32_t from) const {
-  const uint64_t* filter = filter_bits_.data();
-  const uint32_t shift = filter_shift_;
-  uint64_t candidates = 0;
-  for (uint32_t i = 0; i < 64; ++i) {
-    const uint32_t bit = FilterHash(LoadFilterKey(bytes + from + i), shift);
-    candidates |= ((filter[bit >> 6] >> (bit & 63)) & 1) << i;
-  }
-  return candidates;
-}
-
-inline uint64_t TermAutomaton::ShortStartCandidates(const uint8_t* bytes, uint32_t from) const {
-  const uint64_t* starts = short_starts_.data();
-  uint64_t candidates = 0;
-  for (uint32_t i = 0; i < 64; ++i) {
-    const uint32_t bit = bytes[from + i] | uint32_t{bytes[from + i + 1]} << 8;
-    candidates |= ((starts[bit >> 6] >> (bit & 63)) & 1) << i;
-  }
-  return candidates;
-}
-
 // Walking costs a dependent load per step, as the automaton does per byte;
 // once walks have taken more steps than half the bytes passed, the text is
 // one that many patterns nearly match, and the automaton takes over.
-void TermAutomaton::ScanByStarts(std::string_view text, std::vector<PatternEnd>& out) const {
+void TermAutomaton::ScanByStarts(std::string_view text, std::vector<PatternEnd>& out,
+                                 TermStartFilter::Kernel kernel) const {
   if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto size = static_cast<uint32_t>(text.size());
-  constexpr uint32_t kBlock = 64;
+  constexpr uint32_t kBlock = TermStartFilter::kBlock;
   constexpr uint32_t kFreeSteps = 1024;
+  // The filter reads kBlockReach bytes for a block: the text's last blocks
+  // are tested on a copy padded with zeros. Only a short pattern fits in
+  // the last kFilterWidth - 1 bytes, and whatever the padding, a position
+  // there is walked from the root.
+  uint8_t padded[TermStartFilter::kBlockReach];
   uint64_t steps = 0;
-  uint32_t at = 0;
-  for (; size - at >= kBlock + kFilterWidth - 1; at += kBlock) {
+  for (uint32_t at = 0; at < size; at += kBlock) {
     if (steps > at / 2 + kFreeSteps) {
       ScanTail(bytes, at, size, out);
       return;
     }
+    const uint32_t left = size - at;
+    const uint8_t* block = bytes + at;
+    uint64_t filtered = ~uint64_t{0};  // positions with kFilterWidth bytes of text
+    uint64_t at_end = 0;
+    if (left < TermStartFilter::kBlockReach) {
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, block, left);
+      block = padded;
+      const uint64_t inside = left >= kBlock ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+      const uint32_t full = left >= kFilterWidth ? left - (kFilterWidth - 1) : 0;
+      if (full < kBlock) filtered = (uint64_t{1} << full) - 1;
+      at_end = inside & ~filtered;
+    }
+    uint64_t long_candidates = 0;
+    uint64_t short_candidates = 0;
+    start_filter_.BlockCandidates(block, kernel, long_candidates, short_candidates);
     // A position where a short pattern may start is walked from the root,
     // which finds the long patterns there too.
-    const uint64_t short_candidates = short_starts_.empty() ? 0 : ShortStartCandidates(bytes, at);
-    for (uint64_t candidates = short_candidates; candidates != 0; candidates &= candidates - 1) {
+    const uint64_t from_root = (short_candidates & filtered) | at_end;
+    for (uint64_t candidates = from_root; candidates != 0; candidates &= candidates - 1) {
       steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
     }
-    for (uint64_t candidates = StartCandidates(bytes, at) & ~short_candidates; candidates != 0;
+    for (uint64_t candidates = long_candidates & filtered & ~from_root; candidates != 0;
          candidates &= candidates - 1) {
       steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
-    }
-  }
-  for (; at < size; ++at) {
-    if (size - at < kFilterWidth ||
-        (!short_starts_.empty() && TestBit(short_starts_, bytes[at] | uint32_t{bytes[at + 1]} << 8))) {
-      WalkFrom(bytes, at, size, out);
-    } else if (TestBit(filter_bits_, FilterHash(LoadFilterKey(bytes + at), filter_shift_))) {
-      WalkFromPrefix(bytes, at, size, out);
     }
   }
 }
@@ -527,7 +496,7 @@ size_t TermAutomaton::MemoryBytes() const {
          terminal_rank_.capacity() * sizeof(uint32_t) +
          terminal_pattern_.capacity() * sizeof(uint32_t) +
          pattern_start_.capacity() * sizeof(uint32_t) + pattern_text_.capacity() +
-         filter_bits_.capacity() * sizeof(uint64_t) + short_starts_.capacity() * sizeof(uint64_t) +
+         start_filter_.MemoryBytes() +
          prefix_table_.capacity() * sizeof(PrefixEntry);
 }
 

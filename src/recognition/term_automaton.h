@@ -12,11 +12,10 @@
 // copy of the pattern bytes with a table of their first four bytes.
 //
 // Two ways to scan give the same occurrences. The automaton walks every
-// byte, a chain of dependent loads. The start filter asks, for each
-// position, a bit table keyed by the next four bytes whether a pattern can
-// start there (independent loads, so many are in flight at once), and walks
-// the trie from the few positions that pass; it falls over to the automaton
-// when a text passes so often that walking costs more.
+// byte, a chain of dependent loads. The start filter (TermStartFilter) asks,
+// for a block of positions at once, whether a pattern can start there, and
+// the scan walks the trie from the few positions that pass; it falls over
+// to the automaton when a text passes so often that walking costs more.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "recognition/term_start_filter.h"
 
 namespace tw::recognition {
 
@@ -55,7 +56,8 @@ class TermAutomaton {
   // Scan takes the start filter, which hands over to the automaton itself
   // where a text makes the filter pass too often.
   void ScanByAutomaton(std::string_view text, std::vector<PatternEnd>& out) const;
-  void ScanByStarts(std::string_view text, std::vector<PatternEnd>& out) const;
+  void ScanByStarts(std::string_view text, std::vector<PatternEnd>& out,
+                    TermStartFilter::Kernel kernel = TermStartFilter::Kernel::kBest) const;
 
   size_t node_count() const { return edge_.size(); }
   size_t dense_node_count() const { return dense_count_; }
@@ -71,8 +73,7 @@ class TermAutomaton {
   static constexpr uint32_t kRowChildrenEnd = 1;
   static constexpr uint32_t kRowPattern = 2;
   static constexpr uint32_t kRowExtras = 3;
-  // Bytes of text that decide a start filter entry.
-  static constexpr uint32_t kFilterWidth = 4;
+  static constexpr uint32_t kFilterWidth = TermStartFilter::kWidth;
   // Set on a state value when some pattern ends in that state.
   static constexpr uint32_t kReportsFlag = uint32_t{1} << 31;
   // edge_ bits above the symbol: a pattern ends at the node, or at the node
@@ -91,7 +92,7 @@ class TermAutomaton {
   std::vector<uint32_t> BuildTrie(const std::vector<std::string_view>& patterns);
   void BuildFailureLinksAndRows(const std::vector<uint32_t>& level_sizes,
                                 size_t dense_budget_bytes);
-  void BuildStartFilter(const std::vector<std::string_view>& patterns);
+  void BuildStartTables(const std::vector<std::string_view>& patterns);
 
   uint32_t FindChild(uint32_t node, uint8_t symbol) const;
   // The state value the scan keeps for a node: a dense node's row offset,
@@ -129,11 +130,6 @@ class TermAutomaton {
   // reporting the patterns of the nodes it enters; returns the steps taken.
   uint32_t WalkOn(const uint8_t* text, uint32_t i, uint32_t size, uint32_t position,
                   std::vector<PatternEnd>& out) const;
-  // Bit i set when a pattern of kFilterWidth bytes or more may start at
-  // text[from + i], for i < 64.
-  uint64_t StartCandidates(const uint8_t* text, uint32_t from) const;
-  // The same for patterns shorter than kFilterWidth; text[from + 64] must exist.
-  uint64_t ShortStartCandidates(const uint8_t* text, uint32_t from) const;
 
   uint8_t byte_class_[256] = {};
   uint32_t alphabet_size_ = 1;
@@ -155,12 +151,7 @@ class TermAutomaton {
   // pattern_text_[pattern_start_[p], pattern_start_[p + 1]).
   std::vector<uint32_t> pattern_start_;
   std::string pattern_text_;
-  // The start filter: bit h(next four bytes) for patterns of four bytes or
-  // more, bit (first byte | second byte << 8) of short_starts_ for shorter
-  // ones (every second byte for a one-byte pattern).
-  uint32_t filter_shift_ = 32;
-  std::vector<uint64_t> filter_bits_;
-  std::vector<uint64_t> short_starts_;  // empty when no pattern is that short
+  TermStartFilter start_filter_;
   // The patterns that share their first kFilterWidth bytes are consecutive
   // in sorted order: per distinct prefix, their range and the prefix's node.
   // Few are compared byte by byte; many are walked in the trie.

@@ -42,16 +42,18 @@ Found Sorted(const std::vector<PatternEnd>& ends) {
   return found;
 }
 
-// Scans `text` each way the automaton has; the ways must agree, and a
-// failing expectation names the way.
+// Scans `text` each way the automaton has (the start filter with each of
+// its kernels); the ways must agree, and a failing expectation names the way.
 Found ScanSorted(const TermAutomaton& automaton, std::string_view text) {
-  std::vector<PatternEnd> chosen, by_automaton, by_starts;
+  std::vector<PatternEnd> chosen, by_automaton, by_starts, by_portable_starts;
   automaton.Scan(text, chosen);
   automaton.ScanByAutomaton(text, by_automaton);
   automaton.ScanByStarts(text, by_starts);
+  automaton.ScanByStarts(text, by_portable_starts, TermStartFilter::Kernel::kPortable);
   const Found found = Sorted(chosen);
   EXPECT_EQ(Sorted(by_automaton), found) << "by automaton";
   EXPECT_EQ(Sorted(by_starts), found) << "by starts";
+  EXPECT_EQ(Sorted(by_portable_starts), found) << "by starts, portable filter";
   return found;
 }
 

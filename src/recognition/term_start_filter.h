@@ -1,0 +1,63 @@
+// Tells, for each position of a text, whether some pattern may start there,
+// so that a scan looks closer at only a few positions. It never says no
+// where a pattern starts; it says yes by chance at about one position in
+// ten thousand (more for the frequent words of a text that happen to pass).
+//
+// Patterns of kWidth bytes or more are keyed by their first kWidth bytes in
+// a blocked Bloom filter: positions are taken in pairs, and the three bytes
+// both positions' keys share pick one 32-bit word, in which each position's
+// key must find its two bits set. Shorter patterns are keyed by their first
+// two bytes (every second byte for one-byte patterns) in a table with a bit
+// for each pair.
+//
+// A block of positions is tested at once. Where the processor has AVX2
+// (checked at run time), sixteen positions are tested per step with one
+// gather; elsewhere a portable loop gives the same answers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tw::recognition {
+
+class TermStartFilter {
+ public:
+  // Bytes of text that decide a position's answer for the longer patterns.
+  static constexpr uint32_t kWidth = 4;
+  // Positions tested by one BlockCandidates call, and the text bytes it
+  // reads from its first position on.
+  static constexpr uint32_t kBlock = 64;
+  static constexpr uint32_t kBlockReach = kBlock + 8;
+
+  enum class Kernel { kBest, kPortable };
+
+  TermStartFilter() = default;
+  explicit TermStartFilter(const std::vector<std::string_view>& patterns);
+
+  // Whether the vector kernel runs on this processor.
+  static bool HasVectorKernel();
+
+  // Bit i of `long_starts` is set when a pattern of kWidth bytes or more
+  // may start at text[i], bit i of `short_starts` when a shorter one may
+  // (always 0 when there is none), for i < kBlock. `text` must hold
+  // kBlockReach bytes. Every kernel gives the same bits.
+  void BlockCandidates(const uint8_t* text, Kernel kernel, uint64_t& long_starts,
+                       uint64_t& short_starts) const;
+  bool has_short_patterns() const { return !short_words_.empty(); }
+
+  size_t MemoryBytes() const;
+
+ private:
+  void PortableBlock(const uint8_t* text, uint64_t& long_starts, uint64_t& short_starts) const;
+  void VectorBlock(const uint8_t* text, uint64_t& long_starts, uint64_t& short_starts) const;
+  uint64_t VectorShortStarts(const uint8_t* text) const;
+
+  bool vector_kernel_ = HasVectorKernel();
+  uint32_t word_shift_ = 32;           // a word: the top bits of its hash
+  std::vector<uint32_t> long_words_;   // the blocked Bloom filter
+  std::vector<uint32_t> short_words_;  // 65536 bits; empty when no pattern is short
+};
+
+}  // namespace tw::recognition
