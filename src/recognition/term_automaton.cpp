@@ -448,43 +448,49 @@ void TermAutomaton::ScanByStarts(std::string_view text, std::vector<PatternEnd>&
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto size = static_cast<uint32_t>(text.size());
   constexpr uint32_t kBlock = TermStartFilter::kBlock;
+  constexpr uint32_t kReach = TermStartFilter::kBlockReach;
   constexpr uint32_t kFreeSteps = 1024;
-  // The filter reads kBlockReach bytes for a block: the text's last blocks
-  // are tested on a copy padded with zeros. Only a short pattern fits in
-  // the last kFilterWidth - 1 bytes, and whatever the padding, a position
-  // there is walked from the root.
-  uint8_t padded[TermStartFilter::kBlockReach];
+  // The filter answers for a run of blocks at once (its loads then overlap)
+  // before the walks. It reads kReach bytes for a block: the text's last
+  // blocks are tested on a copy padded with zeros. Only a short pattern
+  // fits in the last kFilterWidth - 1 bytes, and whatever the padding, a
+  // position there is walked from the root.
+  constexpr uint32_t kRunBlocks = 16;
+  uint64_t long_starts[kRunBlocks];
+  uint64_t short_starts[kRunBlocks];
+  uint8_t padded[kReach];
   uint64_t steps = 0;
-  for (uint32_t at = 0; at < size; at += kBlock) {
-    if (steps > at / 2 + kFreeSteps) {
-      ScanTail(bytes, at, size, out);
-      return;
-    }
+  for (uint32_t at = 0; at < size;) {
     const uint32_t left = size - at;
-    const uint8_t* block = bytes + at;
+    uint32_t blocks = left >= kReach ? std::min(kRunBlocks, (left - (kReach - kBlock)) / kBlock) : 1;
     uint64_t filtered = ~uint64_t{0};  // positions with kFilterWidth bytes of text
     uint64_t at_end = 0;
-    if (left < TermStartFilter::kBlockReach) {
+    if (left < kReach) {
       std::memset(padded, 0, sizeof padded);
-      std::memcpy(padded, block, left);
-      block = padded;
+      std::memcpy(padded, bytes + at, left);
+      start_filter_.Candidates(padded, 1, kernel, long_starts, short_starts);
       const uint64_t inside = left >= kBlock ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
       const uint32_t full = left >= kFilterWidth ? left - (kFilterWidth - 1) : 0;
       if (full < kBlock) filtered = (uint64_t{1} << full) - 1;
       at_end = inside & ~filtered;
+    } else {
+      start_filter_.Candidates(bytes + at, blocks, kernel, long_starts, short_starts);
     }
-    uint64_t long_candidates = 0;
-    uint64_t short_candidates = 0;
-    start_filter_.BlockCandidates(block, kernel, long_candidates, short_candidates);
-    // A position where a short pattern may start is walked from the root,
-    // which finds the long patterns there too.
-    const uint64_t from_root = (short_candidates & filtered) | at_end;
-    for (uint64_t candidates = from_root; candidates != 0; candidates &= candidates - 1) {
-      steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
-    }
-    for (uint64_t candidates = long_candidates & filtered & ~from_root; candidates != 0;
-         candidates &= candidates - 1) {
-      steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+    for (uint32_t block = 0; block < blocks; ++block, at += kBlock) {
+      if (steps > at / 2 + kFreeSteps) {
+        ScanTail(bytes, at, size, out);
+        return;
+      }
+      // A position where a short pattern may start is walked from the
+      // root, which finds the long patterns there too.
+      const uint64_t from_root = (short_starts[block] & filtered) | at_end;
+      for (uint64_t candidates = from_root; candidates != 0; candidates &= candidates - 1) {
+        steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+      }
+      for (uint64_t candidates = long_starts[block] & filtered & ~from_root; candidates != 0;
+           candidates &= candidates - 1) {
+        steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+      }
     }
   }
 }

@@ -50,7 +50,7 @@ inline uint32_t ShortKey(const uint8_t* bytes) { return bytes[0] | uint32_t{byte
 // stays within the second-level cache.
 TermStartFilter::TermStartFilter(const std::vector<std::string_view>& patterns) {
   const uint32_t log_bits =
-      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 128)), 19, 22);
+      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 128)), 18, 22);
   word_shift_ = 32 - (log_bits - 5);
   long_words_.assign(size_t{1} << (log_bits - 5), 0);
   for (std::string_view pattern : patterns) {
@@ -80,39 +80,41 @@ bool TermStartFilter::HasVectorKernel() {
 #endif
 }
 
-void TermStartFilter::BlockCandidates(const uint8_t* text, Kernel kernel, uint64_t& long_starts,
-                                      uint64_t& short_starts) const {
+void TermStartFilter::Candidates(const uint8_t* text, uint32_t blocks, Kernel kernel,
+                                 uint64_t* long_starts, uint64_t* short_starts) const {
 #ifdef TAGWRIGHT_START_FILTER_AVX2
   if (kernel == Kernel::kBest && vector_kernel_) {
-    VectorBlock(text, long_starts, short_starts);
+    VectorCandidates(text, blocks, long_starts, short_starts);
     return;
   }
 #else
   (void)kernel;
 #endif
-  PortableBlock(text, long_starts, short_starts);
+  PortableCandidates(text, blocks, long_starts, short_starts);
 }
 
-void TermStartFilter::PortableBlock(const uint8_t* text, uint64_t& long_starts,
-                                    uint64_t& short_starts) const {
+void TermStartFilter::PortableCandidates(const uint8_t* text, uint32_t blocks, uint64_t* long_starts,
+                                         uint64_t* short_starts) const {
   const uint32_t* words = long_words_.data();
-  uint64_t candidates = 0;
-  for (uint32_t even = 0; even < kBlock; even += 2) {
-    const uint32_t key = LittleEndianKey(text + even);
-    const uint32_t next_key = LittleEndianKey(text + even + 1);
-    const uint32_t word = words[StartWord(key >> 8, word_shift_)];
-    const uint32_t even_bits = StartBits(key, kEvenBitsMultiplier);
-    const uint32_t odd_bits = StartBits(next_key, kOddBitsMultiplier);
-    candidates |= uint64_t{(word & even_bits) == even_bits} << even;
-    candidates |= uint64_t{(word & odd_bits) == odd_bits} << (even + 1);
+  for (uint32_t block = 0; block < blocks; ++block, text += kBlock) {
+    uint64_t candidates = 0;
+    for (uint32_t even = 0; even < kBlock; even += 2) {
+      const uint32_t key = LittleEndianKey(text + even);
+      const uint32_t next_key = LittleEndianKey(text + even + 1);
+      const uint32_t word = words[StartWord(key >> 8, word_shift_)];
+      const uint32_t even_bits = StartBits(key, kEvenBitsMultiplier);
+      const uint32_t odd_bits = StartBits(next_key, kOddBitsMultiplier);
+      candidates |= uint64_t{(word & even_bits) == even_bits} << even;
+      candidates |= uint64_t{(word & odd_bits) == odd_bits} << (even + 1);
+    }
+    long_starts[block] = candidates;
+    candidates = 0;
+    for (uint32_t i = 0; has_short_patterns() && i < kBlock; ++i) {
+      const uint32_t key = ShortKey(text + i);
+      candidates |= uint64_t{(short_words_[key >> 5] >> (key & 31)) & 1} << i;
+    }
+    short_starts[block] = candidates;
   }
-  long_starts = candidates;
-  candidates = 0;
-  for (uint32_t i = 0; has_short_patterns() && i < kBlock; ++i) {
-    const uint32_t key = ShortKey(text + i);
-    candidates |= uint64_t{(short_words_[key >> 5] >> (key & 31)) & 1} << i;
-  }
-  short_starts = candidates;
 }
 
 #ifdef TAGWRIGHT_START_FILTER_AVX2
@@ -136,9 +138,10 @@ __attribute__((target("avx2"))) inline __m256i VectorTestBits(__m256i words, __m
 // Sixteen positions a step, eight pairs. The register's low half holds the
 // step's first sixteen bytes, the high half sixteen bytes from its eighth;
 // one shuffle gives the even positions' keys, another the odd ones'.
-__attribute__((target("avx2"))) void TermStartFilter::VectorBlock(const uint8_t* text,
-                                                                   uint64_t& long_starts,
-                                                                   uint64_t& short_starts) const {
+__attribute__((target("avx2"))) void TermStartFilter::VectorCandidates(const uint8_t* text,
+                                                                        uint32_t blocks,
+                                                                        uint64_t* long_starts,
+                                                                        uint64_t* short_starts) const {
   const __m256i even_keys = _mm256_setr_epi8(0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9,  //
                                              0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9);
   const __m256i odd_keys = _mm256_setr_epi8(1, 2, 3, 4, 3, 4, 5, 6, 5, 6, 7, 8, 7, 8, 9, 10,  //
@@ -148,6 +151,7 @@ __attribute__((target("avx2"))) void TermStartFilter::VectorBlock(const uint8_t*
   const __m256i odd_multiplier = _mm256_set1_epi32(static_cast<int>(kOddBitsMultiplier));
   const __m128i word_shift = _mm_cvtsi32_si128(static_cast<int>(word_shift_));
   const auto* words = reinterpret_cast<const int*>(long_words_.data());
+  for (uint32_t block = 0; block < blocks; ++block, text += kBlock) {
   uint64_t candidates = 0;
   for (uint32_t step = 0; step < kBlock; step += 16) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + step));
@@ -168,8 +172,9 @@ __attribute__((target("avx2"))) void TermStartFilter::VectorBlock(const uint8_t*
     const uint64_t passed = (first & 15) | (second & 15) << 4 | (first >> 4) << 8 | (second >> 4) << 12;
     candidates |= passed << step;
   }
-  long_starts = candidates;
-  short_starts = has_short_patterns() ? VectorShortStarts(text) : 0;
+  long_starts[block] = candidates;
+  short_starts[block] = has_short_patterns() ? VectorShortStarts(text) : 0;
+  }
 }
 
 // Eight positions a step: their two-byte keys from one shuffle of the

@@ -26,8 +26,8 @@ class TermStartFilter {
  public:
   // Bytes of text that decide a position's answer for the longer patterns.
   static constexpr uint32_t kWidth = 4;
-  // Positions tested by one BlockCandidates call, and the text bytes it
-  // reads from its first position on.
+  // Positions whose answers make one bit mask, and the text bytes a block
+  // needs from its first position on.
   static constexpr uint32_t kBlock = 64;
   static constexpr uint32_t kBlockReach = kBlock + 8;
 
@@ -39,19 +39,22 @@ class TermStartFilter {
   // Whether the vector kernel runs on this processor.
   static bool HasVectorKernel();
 
-  // Bit i of `long_starts` is set when a pattern of kWidth bytes or more
-  // may start at text[i], bit i of `short_starts` when a shorter one may
-  // (always 0 when there is none), for i < kBlock. `text` must hold
+  // For each block b < `blocks`: bit i of long_starts[b] is set when a
+  // pattern of kWidth bytes or more may start at text[b * kBlock + i],
+  // bit i of short_starts[b] when a shorter one may (always 0 when there is
+  // none), for i < kBlock. `text` must hold (blocks - 1) * kBlock +
   // kBlockReach bytes. Every kernel gives the same bits.
-  void BlockCandidates(const uint8_t* text, Kernel kernel, uint64_t& long_starts,
-                       uint64_t& short_starts) const;
+  void Candidates(const uint8_t* text, uint32_t blocks, Kernel kernel, uint64_t* long_starts,
+                  uint64_t* short_starts) const;
   bool has_short_patterns() const { return !short_words_.empty(); }
 
   size_t MemoryBytes() const;
 
  private:
-  void PortableBlock(const uint8_t* text, uint64_t& long_starts, uint64_t& short_starts) const;
-  void VectorBlock(const uint8_t* text, uint64_t& long_starts, uint64_t& short_starts) const;
+  void PortableCandidates(const uint8_t* text, uint32_t blocks, uint64_t* long_starts,
+                          uint64_t* short_starts) const;
+  void VectorCandidates(const uint8_t* text, uint32_t blocks, uint64_t* long_starts,
+                        uint64_t* short_starts) const;
   uint64_t VectorShortStarts(const uint8_t* text) const;
 
   bool vector_kernel_ = HasVectorKernel();
