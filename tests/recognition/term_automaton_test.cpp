@@ -177,6 +177,30 @@ TEST(TermAutomatonTest, AgreesWithBruteForceOnRandomUtf8) {
   }
 }
 
+// The start filter answers for blocks of positions, sixteen at a time, in
+// pairs, and the text's last block from a padded copy: one occurrence, of
+// each length around the filter's four bytes, at every place around those
+// boundaries and the text's end, is found once.
+TEST(TermAutomatonTest, AnOccurrenceIsFoundWhereverItLiesAmongTheFilterBlocks) {
+  std::vector<std::string> storage = {"k", "jk", "ijk", "wxyz", "mnopq", "abcdefghij"};
+  const auto patterns = SortedDistinct(storage);
+  const TermAutomaton automaton(patterns);
+  for (size_t size : {size_t{1}, size_t{3}, size_t{4}, size_t{5}, size_t{15}, size_t{16}, size_t{17},
+                      size_t{63}, size_t{64}, size_t{65}, size_t{67}, size_t{68}, size_t{71},
+                      size_t{72}, size_t{73}, size_t{128}, size_t{135}, size_t{136}, size_t{137},
+                      size_t{1100}}) {
+    for (const std::string& pattern : storage) {
+      if (pattern.size() > size) continue;
+      for (size_t at = 0; at + pattern.size() <= size; at += at < 140 || at + 140 > size ? 1 : 61) {
+        std::string text(size, '.');
+        text.replace(at, pattern.size(), pattern);
+        ASSERT_EQ(ScanSorted(automaton, text), BruteForce(patterns, text))
+            << pattern << " at " << at << " of " << size;
+      }
+    }
+  }
+}
+
 TEST(TermAutomatonTest, SmallBudgetLeavesDeepNodesWithoutRows) {
   std::vector<std::string> storage = {"abcdef", "bcd", "cdefgh"};
   const auto patterns = SortedDistinct(storage);
