@@ -212,7 +212,9 @@ const SharedAutomaton& AutomatonFor(size_t rows) {
   return shared;
 }
 
-enum class ScanWay { kChosen, kAutomaton, kStarts };
+// kStartsPortable: the start filter's portable kernel, what a processor
+// without AVX2 runs.
+enum class ScanWay { kChosen, kAutomaton, kStarts, kStartsPortable };
 
 void RunScan(const TermAutomaton& automaton, ScanWay way, std::string_view text,
              std::vector<PatternEnd>& ends) {
@@ -223,6 +225,8 @@ void RunScan(const TermAutomaton& automaton, ScanWay way, std::string_view text,
       return automaton.ScanByAutomaton(text, ends);
     case ScanWay::kStarts:
       return automaton.ScanByStarts(text, ends);
+    case ScanWay::kStartsPortable:
+      return automaton.ScanByStarts(text, ends, TermStartFilter::Kernel::kPortable);
   }
 }
 
@@ -402,6 +406,10 @@ BENCHMARK(BM_MatcherBuild)
   TAGWRIGHT_HYPERSCAN_RUNS(label, kind, unit, sizes)                                                          \
   BENCHMARK_CAPTURE(BM_Scan, label, kind, ScanWay::kChosen)->Apply(sizes)->Unit(unit)->Apply(WithMinimum);    \
   BENCHMARK_CAPTURE(BM_Scan, label##_by_starts, kind, ScanWay::kStarts)                                       \
+      ->Apply(sizes)                                                                                          \
+      ->Unit(unit)                                                                                            \
+      ->Apply(WithMinimum);                                                                                   \
+  BENCHMARK_CAPTURE(BM_Scan, label##_by_starts_portable, kind, ScanWay::kStartsPortable)                      \
       ->Apply(sizes)                                                                                          \
       ->Unit(unit)                                                                                            \
       ->Apply(WithMinimum);                                                                                   \
