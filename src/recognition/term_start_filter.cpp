@@ -43,11 +43,10 @@ inline uint32_t ShortKey(const uint8_t* bytes) { return bytes[0] | uint32_t{byte
 // an even position in the word of its bytes 1 to 3, as one at an odd
 // position in the word of its bytes 0 to 2.
 //
-// At least 128 bits per pattern keep chance passes near one in ten
-// thousand for the distinct keys of a text. Frequent words weigh more, so
-// small lists get 64 KB: a word that happens to pass then comes to the
-// walks at most a few times per thousand positions. The largest table
-// stays within the second-level cache.
+// At least 128 bits per pattern (four set per pattern) keep chance passes
+// near one in a thousand for the distinct keys of a text. Frequent words
+// weigh more, so small lists get 32 KB, where chance passes are rarer
+// still. The largest table (512 KB) stays within the second-level cache.
 TermStartFilter::TermStartFilter(const std::vector<std::string_view>& patterns) {
   const uint32_t log_bits =
       std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 128)), 18, 22);
@@ -120,7 +119,7 @@ void TermStartFilter::PortableCandidates(const uint8_t* text, uint32_t blocks, u
 #ifdef TAGWRIGHT_START_FILTER_AVX2
 namespace {
 
-// The two bits `hash` picks, as TestBits' mask.
+// StartBits for eight keys.
 __attribute__((target("avx2"))) inline __m256i VectorStartBits(__m256i keys, __m256i multiplier) {
   const __m256i hash = _mm256_mullo_epi32(keys, multiplier);
   const __m256i one = _mm256_set1_epi32(1);
@@ -135,13 +134,20 @@ __attribute__((target("avx2"))) inline __m256i VectorTestBits(__m256i words, __m
 
 }  // namespace
 
-// Sixteen positions a step, eight pairs. The register's low half holds the
-// step's first sixteen bytes, the high half sixteen bytes from its eighth;
-// one shuffle gives the even positions' keys, another the odd ones'.
 __attribute__((target("avx2"))) void TermStartFilter::VectorCandidates(const uint8_t* text,
                                                                         uint32_t blocks,
                                                                         uint64_t* long_starts,
                                                                         uint64_t* short_starts) const {
+  for (uint32_t block = 0; block < blocks; ++block, text += kBlock) {
+    long_starts[block] = VectorLongStarts(text);
+    short_starts[block] = has_short_patterns() ? VectorShortStarts(text) : 0;
+  }
+}
+
+// Sixteen positions a step, eight pairs. The register's low half holds the
+// step's first sixteen bytes, the high half sixteen bytes from its eighth;
+// one shuffle gives the even positions' keys, another the odd ones'.
+__attribute__((target("avx2"))) uint64_t TermStartFilter::VectorLongStarts(const uint8_t* text) const {
   const __m256i even_keys = _mm256_setr_epi8(0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9,  //
                                              0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9);
   const __m256i odd_keys = _mm256_setr_epi8(1, 2, 3, 4, 3, 4, 5, 6, 5, 6, 7, 8, 7, 8, 9, 10,  //
@@ -151,7 +157,6 @@ __attribute__((target("avx2"))) void TermStartFilter::VectorCandidates(const uin
   const __m256i odd_multiplier = _mm256_set1_epi32(static_cast<int>(kOddBitsMultiplier));
   const __m128i word_shift = _mm_cvtsi32_si128(static_cast<int>(word_shift_));
   const auto* words = reinterpret_cast<const int*>(long_words_.data());
-  for (uint32_t block = 0; block < blocks; ++block, text += kBlock) {
   uint64_t candidates = 0;
   for (uint32_t step = 0; step < kBlock; step += 16) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + step));
@@ -172,9 +177,7 @@ __attribute__((target("avx2"))) void TermStartFilter::VectorCandidates(const uin
     const uint64_t passed = (first & 15) | (second & 15) << 4 | (first >> 4) << 8 | (second >> 4) << 12;
     candidates |= passed << step;
   }
-  long_starts[block] = candidates;
-  short_starts[block] = has_short_patterns() ? VectorShortStarts(text) : 0;
-  }
+  return candidates;
 }
 
 // Eight positions a step: their two-byte keys from one shuffle of the

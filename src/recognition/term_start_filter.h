@@ -1,7 +1,7 @@
 // Tells, for each position of a text, whether some pattern may start there,
 // so that a scan looks closer at only a few positions. It never says no
-// where a pattern starts; it says yes by chance at about one position in
-// ten thousand (more for the frequent words of a text that happen to pass).
+// where a pattern starts; it says yes by chance at about one position in a
+// thousand or fewer (more where a frequent word of a text happens to pass).
 //
 // Patterns of kWidth bytes or more are keyed by their first kWidth bytes in
 // a blocked Bloom filter: positions are taken in pairs, and the three bytes
@@ -55,6 +55,7 @@ class TermStartFilter {
                           uint64_t* short_starts) const;
   void VectorCandidates(const uint8_t* text, uint32_t blocks, uint64_t* long_starts,
                         uint64_t* short_starts) const;
+  uint64_t VectorLongStarts(const uint8_t* text) const;
   uint64_t VectorShortStarts(const uint8_t* text) const;
 
   bool vector_kernel_ = HasVectorKernel();
