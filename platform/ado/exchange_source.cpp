@@ -2,6 +2,7 @@
 
 #include "automation/connection_secrets.h"
 #include "platform/ado/ado_errors.h"
+#include "platform/ado/ascii_text.h"
 
 namespace tw::platform::ado {
 
@@ -10,13 +11,7 @@ namespace {
 constexpr std::string_view kDriverName = "Exchange 4.0";
 constexpr std::string_view kMailboxStorePrefix = "Mailbox - ";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
+std::string TrimmedCopy(std::string_view text) { return std::string(Trimmed(text)); }
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -40,8 +35,8 @@ std::vector<std::string> FolderPath(std::string_view text) {
   size_t start = 0;
   while (start <= text.size()) {
     const size_t separator = text.find('\\', start);
-    const std::string folder =
-        Trimmed(text.substr(start, separator == std::string_view::npos ? std::string_view::npos : separator - start));
+    const std::string folder = TrimmedCopy(
+        text.substr(start, separator == std::string_view::npos ? std::string_view::npos : separator - start));
     if (!folder.empty()) folders.push_back(folder);
     if (separator == std::string_view::npos) break;
     start = separator + 1;
@@ -74,7 +69,7 @@ std::vector<ConnectionPiece> SplitConnectionString(std::string_view text) {
     while (i < text.size() && text[i] != '=' && text[i] != ';') key += text[i++];
     if (i >= text.size() || text[i] == ';') {
       ++i;
-      const std::string value = Trimmed(key);
+      const std::string value = TrimmedCopy(key);
       if (!value.empty()) pieces.push_back({"", value});
       continue;
     }
@@ -98,10 +93,10 @@ std::vector<ConnectionPiece> SplitConnectionString(std::string_view text) {
       while (i < text.size() && text[i] != ';') ++i;
     } else {
       while (i < text.size() && text[i] != ';') value += text[i++];
-      value = Trimmed(value);
+      value = TrimmedCopy(value);
     }
     ++i;  // ";"
-    pieces.push_back({Trimmed(key), value});
+    pieces.push_back({TrimmedCopy(key), value});
   }
   return pieces;
 }
@@ -129,9 +124,9 @@ ExchangeSource ParseExchangeSource(std::string_view connection_string) {
   if (bar == std::string::npos) {
     RaiseJet("MAPILEVEL=" + automation::MaskConnectionSecrets(*level) + " has no \"|\" after the message store's name (MAPILEVEL=Mailbox - <name>|;)");
   }
-  source.store = Trimmed(std::string_view(*level).substr(0, bar));
+  source.store = TrimmedCopy(std::string_view(*level).substr(0, bar));
   source.mailbox_owner = source.store.rfind(kMailboxStorePrefix, 0) == 0
-                             ? Trimmed(std::string_view(source.store).substr(kMailboxStorePrefix.size()))
+                             ? TrimmedCopy(std::string_view(source.store).substr(kMailboxStorePrefix.size()))
                              : source.store;
   source.folder_path = FolderPath(std::string_view(*level).substr(bar + 1));
   if (const std::string* type = FindConnectionValue(pieces, "TABLETYPE"); type && *type != "0") {

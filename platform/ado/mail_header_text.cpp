@@ -2,19 +2,12 @@
 
 #include <optional>
 
+#include "platform/ado/ascii_text.h"
 #include "platform/ado/mail_encodings.h"
 
 namespace tw::platform::ado {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 struct EncodedWord {
   std::string_view charset;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "automation/unicode.h"
+#include "platform/ado/ascii_text.h"
 #include "platform/ado/html_text.h"
 #include "platform/ado/mail_encodings.h"
 #include "platform/ado/mime_fields.h"
@@ -22,13 +23,7 @@ bool SameAsciiName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimmedBlanks(std::string_view text) {
-  while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-  return text;
-}
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // A field name: printable ASCII without blanks or the colon.
 bool IsFieldName(std::string_view name) {
@@ -63,7 +58,7 @@ std::vector<std::string_view> MultipartParts(std::string_view body, std::string_
     if (line.content.substr(0, delimiter.size()) == delimiter) {
       const std::string_view after = line.content.substr(delimiter.size());
       const bool closing = after.substr(0, 2) == "--";
-      if (TrimmedBlanks(closing ? after.substr(2) : after).empty()) {
+      if (Trimmed(closing ? after.substr(2) : after).empty()) {
         if (part_start) {
           // The line break before the delimiter belongs to the delimiter.
           size_t end = position;
@@ -175,7 +170,7 @@ HeaderSection ParseHeaderSection(std::string_view entity, const MailLimits& limi
     const Line line = LineAt(entity, position);
     position = line.next;
     if (line.content.empty()) break;
-    if (IsBlank(line.content.front())) {
+    if (IsSpaceOrTab(line.content.front())) {
       if (last_was_field) fields.back().value.append(line.content);
       continue;
     }
@@ -183,13 +178,13 @@ HeaderSection ParseHeaderSection(std::string_view entity, const MailLimits& limi
     const size_t colon = line.content.find(':');
     if (colon == std::string_view::npos) continue;
     std::string_view name = line.content.substr(0, colon);
-    while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+    while (!name.empty() && IsSpaceOrTab(name.back())) name.remove_suffix(1);
     if (!IsFieldName(name) || fields.size() >= limits.max_header_fields) continue;
     fields.push_back({std::string(name), std::string(line.content.substr(colon + 1))});
     last_was_field = true;
   }
   for (HeaderField& field : fields) {
-    field.value = std::string(TrimmedBlanks(field.value));
+    field.value = std::string(Trimmed(field.value));
     section.headers.Add(std::move(field));
   }
   section.body_offset = position;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "platform/ado/ascii_text.h"
+
 namespace tw::platform::ado {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string LowerTrimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

@@ -1,12 +1,11 @@
 #include "platform/ado/select_statement.h"
 
 #include "platform/ado/ado_errors.h"
+#include "platform/ado/ascii_text.h"
 
 namespace tw::platform::ado {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||

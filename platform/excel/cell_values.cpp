@@ -116,4 +116,6 @@ Variant TypedInputValue(std::string_view text) {
   return Variant(text);
 }
 
+int64_t Whole(const Variant& value) { return automation::ToLong32(value.ToDouble()); }
+
 }  // namespace tw::platform::excel

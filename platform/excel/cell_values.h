@@ -3,6 +3,7 @@
 // every number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,9 @@ std::string DisplayText(const automation::Variant& value);
 // "12%", "1E3") -> Double; dates and times ("12/17/2026", "2026-12-17",
 // "Dec 17, 2026", "3:04 PM") -> Date; anything else stays text.
 automation::Variant TypedInputValue(std::string_view text);
+
+// A row, column, count or offset argument as Excel reads it: rounded to a
+// whole number the way Visual Basic rounds to a Long (error 6 past its range).
+int64_t Whole(const automation::Variant& value);
 
 }  // namespace tw::platform::excel

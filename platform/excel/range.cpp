@@ -28,8 +28,6 @@ CellRect Placed(const CellRect& base, int64_t row_offset, int64_t column_offset,
           static_cast<int32_t>(right)};
 }
 
-int64_t Whole(const Variant& value) { return automation::ToLong32(value.ToDouble()); }
-
 bool CountsRows(RangeKind kind) { return kind == RangeKind::kRows; }
 bool CountsColumns(RangeKind kind) { return kind == RangeKind::kColumns; }
 

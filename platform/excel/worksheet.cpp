@@ -118,8 +118,6 @@ void Worksheet::MarkChanged() {
 
 namespace {
 
-int64_t Whole(const Variant& value) { return automation::ToLong32(value.ToDouble()); }
-
 CellRect RowsFrom(const Variant& index) {
   if (index.IsString()) {
     auto rect = ParseRowsAddress(index.StringRef());

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "act/act_fields.h"
 #include "automation/apartment.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
@@ -20,8 +21,7 @@ thread_local std::chrono::milliseconds open_timeout = 15s;
 
 constexpr int16_t kView = 1;
 constexpr int16_t kShownContactField = 26;
-constexpr int16_t kCompanyField = 25;
-constexpr int16_t kLookupMode = 2;
+constexpr int16_t kViewLookupMode = 2;
 constexpr int16_t kCreateMode = 2;
 
 // Shows "ACT! application is waiting" with Retry and Cancel when `busy`;
@@ -113,7 +113,7 @@ std::string GetContactActdata(actions::ProcedureArguments& arguments) {
       globals.gActView = view.object();
     }
   }
-  view.LookupFieldEx(kCompanyField, text, kLookupMode);
+  view.LookupFieldEx(kCompanyField, text, kViewLookupMode);
   return {};
 }
 

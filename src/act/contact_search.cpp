@@ -1,5 +1,6 @@
 #include "act/contact_search.h"
 
+#include "act/act_fields.h"
 #include "act/act_program.h"
 #include "automation/apartment.h"
 #include "automation/unicode.h"
@@ -8,7 +9,6 @@ namespace tw::act {
 
 namespace {
 constexpr int16_t kContactNameField = 26;
-constexpr int16_t kLookupMode = 1;
 }  // namespace
 
 std::string ContactSearchText(const automation::Variant& text) {
@@ -20,7 +20,7 @@ std::string ContactSearchText(const automation::Variant& text) {
 bool LookUpContacts(const outside::ActRecordSet& contacts, const std::string& search_text) {
   if (search_text.empty()) return false;
   automation::Variant search(search_text);
-  contacts.Lookup(kContactNameField, search, kLookupMode);
+  contacts.Lookup(kContactNameField, search, kLookupBeginsWith);
   return !contacts.IsEOF();
 }
 

@@ -1,6 +1,7 @@
 // GetProductPickList, "Insert Product/Service Details": every product name
 // of ACT!'s product list as a hidden row from row 18 on, where a quote form
 // picks its product names from.
+#include "act/act_fields.h"
 #include "act/act_login.h"
 #include "actions/procedures.h"
 #include "automation/apartment.h"
@@ -9,13 +10,6 @@
 #include "outside/excel.h"
 
 namespace tw::act {
-
-namespace {
-
-constexpr int16_t kProductNameField = 26;
-constexpr int16_t kProductList = 1;
-
-}  // namespace
 
 std::string GetProductPickList(actions::ProcedureArguments& arguments) {
   ComponentGlobals& globals = Globals();

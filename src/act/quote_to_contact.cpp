@@ -1,5 +1,6 @@
 // AddNotesHistorydata, "Associate Quote to Contact": the active workbook,
 // the quote, recorded as a note/history item of the tagged contact.
+#include "act/act_fields.h"
 #include "act/act_login.h"
 #include "act/contact_search.h"
 #include "actions/procedures.h"
@@ -13,9 +14,8 @@ namespace {
 constexpr int16_t kNoteTypeField = 25;
 constexpr int16_t kRegardingField = 26;
 constexpr int16_t kAttachmentField = 28;
-constexpr int16_t kContactIdField = 29;
+constexpr int16_t kNoteContactIdField = 29;
 constexpr int16_t kAttachmentType = 101;
-constexpr int16_t kUniqueIdField = 1;
 
 void AddQuoteRecord(const outside::ExcelApplication& excel, const outside::ActRecordSet& notes,
                     const outside::ActRecordSet& contacts) {
@@ -23,7 +23,7 @@ void AddQuoteRecord(const outside::ExcelApplication& excel, const outside::ActRe
   notes.SetData(kNoteTypeField, kAttachmentType);
   notes.SetData(kRegardingField, excel.ActiveWorkbook().Name());
   notes.SetData(kAttachmentField, excel.ActiveWorkbook().FullName());
-  notes.SetData(kContactIdField, contacts.Data(kUniqueIdField));
+  notes.SetData(kNoteContactIdField, contacts.Data(kUniqueIdField));
   // Goto only a saved item: after a refused save it would fail too, and its
   // error would hide the reason ACT! gave for refusing.
   const std::string saved = notes.Update();

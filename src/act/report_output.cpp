@@ -8,7 +8,7 @@ namespace tw::act {
 
 namespace {
 
-constexpr const char* kSource = "Tagwright";
+using automation::kComponentErrorSource;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ ReportBlock::ReportBlock(int32_t row_bound, int32_t field_count, int32_t sheet_r
 
 void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) {
   if (row < 0 || column < 0 || column >= columns_ || int64_t{row} > int64_t{row_bound_} + 1) {
-    automation::Raise(automation::vberr::kSubscriptOutOfRange, kSource,
+    automation::Raise(automation::vberr::kSubscriptOutOfRange, kComponentErrorSource,
                       "The report's cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
                           " lies outside its block of rows 0 to " + std::to_string(int64_t{row_bound_} + 1) +
                           " and columns 0 to " + std::to_string(columns_ - 1) +
@@ -43,7 +43,7 @@ void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) 
 
 void ReportBlock::CheckFitsSheet(int32_t rows_in_use) const {
   if (rows_in_use <= sheet_rows_) return;
-  automation::Raise(automation::vberr::kSubscriptOutOfRange, kSource,
+  automation::Raise(automation::vberr::kSubscriptOutOfRange, kComponentErrorSource,
                     "The report has more rows than a worksheet holds (" + std::to_string(sheet_rows_) +
                         "), so none was written; choose a shorter date range or a narrower text");
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "act/act_fields.h"
 #include "act/act_login.h"
 #include "forms/date_range_dialog.h"
 #include "act/report_output.h"
@@ -27,9 +28,6 @@ using automation::VarType;
 using outside::ActRecordSet;
 
 constexpr size_t kSheetNameLength = 30;
-constexpr int16_t kContactIdField = 1;
-constexpr int16_t kCompanyField = 25;
-constexpr int16_t kLookupBeginsWith = 1;
 constexpr int32_t kWordDefaultTableBehavior = 1;
 constexpr int32_t kWordFixedColumnWidths = 0;
 
@@ -223,7 +221,7 @@ class ReportRun {
   }
 
   static void ScopeToContact(const ActRecordSet& records, const ActRecordSet& contacts) {
-    Variant contact_id(contacts.Data(kContactIdField).ToString());
+    Variant contact_id(contacts.Data(kUniqueIdField).ToString());
     records.SetContactScope(contact_id);
   }
 

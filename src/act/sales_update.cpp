@@ -2,6 +2,7 @@
 // below the pick list's hidden rows becomes a sale of the tagged contact.
 #include <optional>
 
+#include "act/act_fields.h"
 #include "act/act_login.h"
 #include "act/contact_search.h"
 #include "actions/procedures.h"
@@ -20,10 +21,6 @@ namespace {
 
 using automation::Variant;
 
-constexpr int16_t kUniqueIdField = 1;
-constexpr int16_t kProductNameField = 26;
-constexpr int16_t kLookupMode = 1;
-constexpr int16_t kProductList = 1;
 constexpr int32_t kFirstQuoteRow = 18;
 
 // Sale fields. ACT!'s sales records keep the create, edit and quote
@@ -31,7 +28,7 @@ constexpr int32_t kFirstQuoteRow = 18;
 constexpr int16_t kCreateDateField = 2;
 constexpr int16_t kEditDateField = 3;
 constexpr int16_t kQuoteDateField = 4;
-constexpr int16_t kContactIdField = 25;
+constexpr int16_t kSaleContactIdField = 25;
 constexpr int16_t kProductIdField = 28;
 constexpr int16_t kProbabilityField = 30;
 constexpr int16_t kSaleDateField = 31;
@@ -104,7 +101,7 @@ std::optional<QuoteNumbers> ReadQuoteNumbers(const outside::ExcelApplication& ex
 void SetMatchingProduct(const outside::ActRecordSet& products, const outside::ActRecordSet& sales,
                         const std::string& product_name) {
   automation::Variant search(product_name);
-  products.Lookup(kProductNameField, search, kLookupMode);
+  products.Lookup(kProductNameField, search, kLookupBeginsWith);
   products.MoveFirst();
   while (!products.IsEOF()) {
     if (automation::LowercaseSimple(JoinedText(products.Data(kProductNameField))) == product_name) {
@@ -147,7 +144,7 @@ void AddSale(const outside::ExcelApplication& excel, const outside::ActRecordSet
   for (int16_t field : {kCreateDateField, kEditDateField, kQuoteDateField}) {
     sales.SetData(field, automation::FormatVbDate(automation::VbNow()));
   }
-  sales.SetData(kContactIdField, contact_id);
+  sales.SetData(kSaleContactIdField, contact_id);
   sales.SetData(kProbabilityField, kCertain);
   sales.SetData(kSaleDateField, automation::FormatVbDate(automation::VbToday()));
   sales.SetData(kUnitsField, numbers.units);

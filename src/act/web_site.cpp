@@ -1,6 +1,7 @@
 // GetWebdata, "Contact Web Site": a browser window on the web address of
 // every contact of the tagged account, or on the vendor's own site for the
 // built-in terms.
+#include "act/act_fields.h"
 #include "act/act_login.h"
 #include "component_settings.h"
 #include "actions/procedures.h"
@@ -10,9 +11,7 @@ namespace tw::act {
 
 namespace {
 
-constexpr int16_t kCompanyField = 25;
 constexpr int16_t kWebSiteField = 94;
-constexpr int16_t kLookupMode = 1;
 
 // A window of its own that stays open when the component lets it go.
 void OpenBrowserOn(const std::string& address) {
@@ -37,7 +36,7 @@ std::string GetWebdata(actions::ProcedureArguments& arguments) {
   // An empty text names no account: ACT! would match it with every contact
   // and open a window for each.
   const bool named = !account.StringRef().empty();
-  if (named) contacts.Lookup(kCompanyField, account, kLookupMode);
+  if (named) contacts.Lookup(kCompanyField, account, kLookupBeginsWith);
   if (database->IsOpen()) {
     if (named) {
       for (contacts.MoveFirst(); !contacts.IsEOF(); contacts.MoveNext()) {

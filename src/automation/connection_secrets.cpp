@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "automation/ascii_text.h"
+
 namespace tw::automation {
 namespace {
 
 constexpr std::array<std::string_view, 2> kPasswordKeys = {"password", "pwd"};
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsWordCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -16,7 +16,7 @@ bool IsWordCharacter(char c) {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 size_t SkipBlanks(std::string_view text, size_t at) {
-  while (at < text.size() && IsBlank(text[at])) ++at;
+  while (at < text.size() && IsSpaceOrTab(text[at])) ++at;
   return at;
 }
 

@@ -54,4 +54,8 @@ class AutomationError : public std::runtime_error {
 
 [[noreturn]] void Raise(int32_t number, std::string source, std::string description = {});
 
+// The source of the errors the component raises on its own account, as a
+// Visual Basic project's errors carry the project's name.
+inline constexpr const char* kComponentErrorSource = "Tagwright";
+
 }  // namespace tw::automation

@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "automation/ascii_text.h"
 #include "automation/error.h"
 #include "automation/form_input.h"
 
 namespace tw::automation {
 namespace {
 
-constexpr const char* kSource = "Tagwright";
 constexpr int32_t kInvalidPropertyValue = 380;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
 
 // A sorted list orders its items as a person reads them: capitals and small
 // letters alike. Ties keep the order of adding.
@@ -68,7 +61,7 @@ void Control::AddItem(std::string item) {
 
 void Control::SelectIndex(int new_index) {
   if (new_index < -1 || new_index >= static_cast<int>(items.size())) {
-    Raise(kInvalidPropertyValue, kSource,
+    Raise(kInvalidPropertyValue, kComponentErrorSource,
           "Invalid property value: " + DisplayName() + " has no item " + std::to_string(new_index));
   }
   list_index = new_index;
@@ -103,7 +96,8 @@ Control& Form::Add(Control control) {
            (other.index == control.index || (other.index < 0) != (control.index < 0));
   });
   if (clashes) {
-    Raise(vberr::kInvalidProcedureCall, kSource, name_ + " already has a control named " + control.DisplayName());
+    Raise(vberr::kInvalidProcedureCall, kComponentErrorSource,
+          name_ + " already has a control named " + control.DisplayName());
   }
   controls_.push_back(std::move(control));
   return controls_.back();
@@ -118,7 +112,8 @@ Control* Form::FindControl(std::string_view control_name, int index) {
 
 Control& Form::control(std::string_view control_name, int index) {
   if (Control* found = FindControl(control_name, index)) return *found;
-  Raise(vberr::kSubscriptOutOfRange, kSource, name_ + " has no control " + NameWithIndex(control_name, index));
+  Raise(vberr::kSubscriptOutOfRange, kComponentErrorSource,
+        name_ + " has no control " + NameWithIndex(control_name, index));
 }
 
 const Control& Form::control(std::string_view control_name, int index) const {
@@ -142,7 +137,7 @@ const Control* Form::focus() const {
 void Form::SetFocus(std::string_view control_name, int index) {
   Control& target = control(control_name, index);
   if (!target.CanTakeFocus()) {
-    Raise(vberr::kInvalidProcedureCall, kSource,
+    Raise(vberr::kInvalidProcedureCall, kComponentErrorSource,
           name_ + "." + target.DisplayName() + " cannot take the focus: it is hidden, disabled or a " +
               std::string(ControlKindName(target.kind)));
   }
@@ -171,11 +166,11 @@ void Form::Unload() {
 Control& Form::Usable(std::string_view control_name, int index, ControlKind kind) {
   Control* target = FindControl(control_name, index);
   if (target == nullptr) {
-    throw InputRefused(vberr::kSubscriptOutOfRange, kSource,
+    throw InputRefused(vberr::kSubscriptOutOfRange, kComponentErrorSource,
                        name_ + " has no control " + NameWithIndex(control_name, index));
   }
   auto refuse = [&](const std::string& why) {
-    throw InputRefused(vberr::kInvalidProcedureCall, kSource,
+    throw InputRefused(vberr::kInvalidProcedureCall, kComponentErrorSource,
                        name_ + "." + target->DisplayName() + " cannot take this input: " + why);
   };
   if (!loaded_) refuse("the form is not loaded");
@@ -202,7 +197,7 @@ void Form::UserPicks(std::string_view control_name, std::string_view item, int i
                          [&](const std::string& candidate) { return EqualsIgnoringAsciiCase(candidate, item); });
   }
   if (found == list.items.end()) {
-    throw InputRefused(vberr::kInvalidProcedureCall, kSource,
+    throw InputRefused(vberr::kInvalidProcedureCall, kComponentErrorSource,
                        name_ + "." + list.DisplayName() + " has no item \"" + std::string(item) + "\"");
   }
   list.SelectIndex(static_cast<int>(found - list.items.begin()));
@@ -245,7 +240,7 @@ void Form::UserSelectsNode(std::string_view control_name, std::string_view key, 
   const bool known =
       std::any_of(tree.nodes.begin(), tree.nodes.end(), [&](const TreeNode& node) { return node.key == key; });
   if (!known) {
-    throw InputRefused(vberr::kInvalidProcedureCall, kSource,
+    throw InputRefused(vberr::kInvalidProcedureCall, kComponentErrorSource,
                        name_ + "." + tree.DisplayName() + " has no node with the key \"" + std::string(key) + "\"");
   }
   tree.selected_key = std::string(key);
@@ -254,7 +249,8 @@ void Form::UserSelectsNode(std::string_view control_name, std::string_view key, 
 
 void Form::UserPressesEscape() {
   if (!loaded_) {
-    throw InputRefused(vberr::kInvalidProcedureCall, kSource, name_ + " cannot take this input: the form is not loaded");
+    throw InputRefused(vberr::kInvalidProcedureCall, kComponentErrorSource,
+                       name_ + " cannot take this input: the form is not loaded");
   }
   for (Control& control : controls_) {
     if (control.is_cancel && control.kind == ControlKind::kCommandButton && control.visible && control.enabled) {

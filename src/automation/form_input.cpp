@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "automation/ascii_text.h"
 #include "automation/form.h"
 #include "automation/vb_dates.h"
 
@@ -21,12 +22,6 @@ constexpr std::array<std::pair<FormAction, std::string_view>, 9> kActionNames = 
     {FormAction::kEscape, "escape"},
     {FormAction::kClose, "close"},
 }};
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // A mouse click on a node: the tree selects it as the button goes down, so
 // every handler of the gesture sees the new selection.

@@ -11,8 +11,6 @@
 namespace tw::automation {
 namespace {
 
-constexpr const char* kSource = "Tagwright";
-
 std::string DescribeBox(std::string_view prompt, int32_t style, std::string_view title) {
   std::string text = "the message box \"" + MaskConnectionSecrets(prompt) + "\" (buttons " + ButtonListText(style);
   if (!title.empty()) text += ", title \"" + MaskConnectionSecrets(title) + "\"";
@@ -20,7 +18,7 @@ std::string DescribeBox(std::string_view prompt, int32_t style, std::string_view
 }
 
 [[noreturn]] void RaiseScriptProblem(std::string description) {
-  Raise(vberr::kInvalidProcedureCall, kSource, std::move(description));
+  Raise(vberr::kInvalidProcedureCall, kComponentErrorSource, std::move(description));
 }
 
 }  // namespace

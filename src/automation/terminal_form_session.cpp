@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/ascii_text.h"
 #include "automation/error.h"
 #include "automation/form_input.h"
 #include "automation/terminal_form_view.h"
@@ -30,23 +31,15 @@ constexpr std::string_view kHelp =
     "  ?                     this help\n"
     "Put a value in double quotes to keep blanks at its ends.\n";
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string Lower(std::string_view text) {
   std::string lowered(text);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
   return lowered;
 }
 
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A typed value: blanks around it go, unless it is in double quotes.
 std::string TypedValue(std::string_view raw) {
-  std::string_view value = Trim(raw);
+  std::string_view value = TrimSpacesAndTabs(raw);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return std::string(value);
 }
@@ -95,7 +88,7 @@ class FormConversation {
 
   // False when the person leaves a form that does not wait.
   bool Handle(std::string_view typed) {
-    const std::string_view line = Trim(typed);
+    const std::string_view line = TrimSpacesAndTabs(typed);
     const std::string command = Lower(line);
     if (line.empty()) {
       io_.out() << shown_;
@@ -134,14 +127,17 @@ class FormConversation {
   // A control by its name ("txtUID", "lblStep3(2)"), or a button or check
   // box by its caption ("OK", "All Dates").
   Control* Resolve(std::string_view typed) {
-    const std::string_view reference = Trim(typed);
+    const std::string_view reference = TrimSpacesAndTabs(typed);
     std::string_view name = reference;
     int index = -1;
     if (const size_t open = reference.find('('); open != std::string_view::npos && reference.back() == ')') {
       const std::string_view digits = reference.substr(open + 1, reference.size() - open - 2);
       const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-      if (error == std::errc() && end == digits.data() + digits.size()) name = Trim(reference.substr(0, open));
-      else index = -1;
+      if (error == std::errc() && end == digits.data() + digits.size()) {
+        name = TrimSpacesAndTabs(reference.substr(0, open));
+      } else {
+        index = -1;
+      }
     }
     if (Control* control = form_.FindControl(name, index)) return control;
     const std::string wanted = Lower(reference);
@@ -204,9 +200,9 @@ class FormConversation {
     const auto& items = list.items;
     if (std::find(items.begin(), items.end(), typed) != items.end()) return typed;
     if (std::optional<size_t> chosen = ChoiceNumber(typed, items.size())) return items[*chosen];
-    const std::string wanted = Lower(Trim(typed));
+    const std::string wanted = Lower(TrimSpacesAndTabs(typed));
     for (const std::string& item : items) {
-      if (Lower(Trim(item)) == wanted) return item;
+      if (Lower(TrimSpacesAndTabs(item)) == wanted) return item;
     }
     Say(list.DisplayName() + " has no item \"" + typed + "\"; choose one of its items by number or text.");
     return std::nullopt;
@@ -225,7 +221,7 @@ class FormConversation {
   static std::optional<bool> CheckedOf(std::string_view typed) {
     static constexpr std::array<std::string_view, 6> kYes = {"1", "x", "yes", "y", "true", "on"};
     static constexpr std::array<std::string_view, 6> kNo = {"0", "", "no", "n", "false", "off"};
-    const std::string answer = Lower(Trim(typed));
+    const std::string answer = Lower(TrimSpacesAndTabs(typed));
     if (std::find(kYes.begin(), kYes.end(), answer) != kYes.end()) return true;
     if (std::find(kNo.begin(), kNo.end(), answer) != kNo.end()) return false;
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/ascii_text.h"
 #include "automation/connection_secrets.h"
 #include "automation/error.h"
 #include "automation/form.h"
@@ -14,14 +15,6 @@ namespace tw::automation {
 namespace {
 
 constexpr int32_t kFileMustExist = 0x1000;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Bits 8 and 9 of the style choose the default button: the first to the fourth.
 size_t DefaultButtonIndex(int32_t style, size_t button_count) {
@@ -86,7 +79,7 @@ MsgBoxResult TerminalUserInterface::MessageBox(std::string_view prompt, int32_t 
             "The input ended at the message box \"" + MaskConnectionSecrets(prompt) +
                 "\", which has no Cancel button");
     }
-    const std::string_view answer = Trim(line);
+    const std::string_view answer = TrimSpacesAndTabs(line);
     const std::optional<MsgBoxResult> chosen = answer.empty() ? default_button : ChosenButton(answer, buttons);
     if (chosen) {
       recorder_.RecordMessageBox(prompt, style, title, *chosen);
@@ -124,7 +117,7 @@ std::string TerminalUserInterface::ChooseOpenFile(const OpenFileRequest& request
       out << '\n';
       line.clear();
     }
-    std::string path(Trim(line));
+    std::string path(TrimSpacesAndTabs(line));
     std::error_code error;
     if (!path.empty() && (request.flags & kFileMustExist) != 0 && !std::filesystem::is_regular_file(path, error)) {
       out << "There is no file " << path << ".\n";

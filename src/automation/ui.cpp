@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "automation/ascii_text.h"
+
 namespace tw::automation {
 namespace {
 
 constexpr std::array<MsgBoxResult, 7> kAllButtons = {MsgBoxResult::kOk,    MsgBoxResult::kCancel, MsgBoxResult::kAbort,
                                                      MsgBoxResult::kRetry, MsgBoxResult::kIgnore, MsgBoxResult::kYes,
                                                      MsgBoxResult::kNo};
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 }  // namespace
 

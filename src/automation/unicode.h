@@ -24,6 +24,10 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // Appends the UTF-8 form of the code point `cp` (at most U+10FFFF) to `out`.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// A byte that continues a UTF-8 sequence (10xxxxxx), never the start of a
+// character.
+constexpr bool IsUtf8ContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // The length of the well-formed UTF-8 sequence at the start of `bytes`
 // (Unicode's definition: no overlong forms, no surrogates, nothing above
 // U+10FFFF), or 0 when it is not one. ASCII counts 1.

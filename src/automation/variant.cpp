@@ -11,10 +11,10 @@ namespace tw::automation {
 
 namespace {
 
-constexpr const char* kSource = "Variant";
+constexpr const char* kVariantErrorSource = "Variant";
 
 [[noreturn]] void Mismatch(VarType from, std::string_view to) {
-  Raise(vberr::kTypeMismatch, kSource,
+  Raise(vberr::kTypeMismatch, kVariantErrorSource,
         "Type mismatch: cannot convert " + std::string(TypeNameOf(from)) + " to " + std::string(to));
 }
 
@@ -90,7 +90,7 @@ SafeArray* Variant::SoleArray() const {
 std::string Variant::ToString() const {
   switch (type()) {
     case VarType::kEmpty: return {};
-    case VarType::kNull: Raise(vberr::kInvalidUseOfNull, kSource);
+    case VarType::kNull: Raise(vberr::kInvalidUseOfNull, kVariantErrorSource);
     case VarType::kBoolean: return std::get<bool>(value_) ? "True" : "False";
     case VarType::kInteger: return FormatVbInteger(std::get<int16_t>(value_));
     case VarType::kLong: return FormatVbInteger(std::get<int32_t>(value_));
@@ -104,7 +104,7 @@ std::string Variant::ToString() const {
 double Variant::ToDouble() const {
   switch (type()) {
     case VarType::kEmpty: return 0;
-    case VarType::kNull: Raise(vberr::kInvalidUseOfNull, kSource);
+    case VarType::kNull: Raise(vberr::kInvalidUseOfNull, kVariantErrorSource);
     case VarType::kBoolean: return std::get<bool>(value_) ? -1 : 0;
     case VarType::kInteger: return std::get<int16_t>(value_);
     case VarType::kLong: return std::get<int32_t>(value_);
@@ -113,7 +113,7 @@ double Variant::ToDouble() const {
     case VarType::kString: {
       const std::string& text = std::get<std::string>(value_);
       if (auto number = ParseVbNumber(text)) return *number;
-      Raise(vberr::kTypeMismatch, kSource, "Type mismatch: \"" + text + "\" is not a number");
+      Raise(vberr::kTypeMismatch, kVariantErrorSource, "Type mismatch: \"" + text + "\" is not a number");
     }
     default: Mismatch(type(), "Double");
   }
@@ -146,14 +146,14 @@ double Variant::ToDate() const {
     case VarType::kString: {
       const std::string& text = std::get<std::string>(value_);
       if (auto date = ParseVbDate(text)) return *date;
-      Raise(vberr::kTypeMismatch, kSource, "Type mismatch: \"" + text + "\" is not a date");
+      Raise(vberr::kTypeMismatch, kVariantErrorSource, "Type mismatch: \"" + text + "\" is not a date");
     }
     default: return ToDouble();
   }
 }
 
 const ObjectRef& Variant::ToObject() const {
-  if (IsEmpty() || (IsObject() && !std::get<ObjectRef>(value_))) Raise(vberr::kObjectNotSet, kSource);
+  if (IsEmpty() || (IsObject() && !std::get<ObjectRef>(value_))) Raise(vberr::kObjectNotSet, kVariantErrorSource);
   return ObjectValue();
 }
 

@@ -17,8 +17,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 char32_t NextCodePoint(std::string_view utf8, size_t& position) {
@@ -54,7 +52,7 @@ char32_t NextCodePoint(std::string_view utf8, size_t& position) {
   }
   for (size_t i = 1; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(utf8[position + i]);
-    if (!IsContinuation(byte)) {
+    if (!automation::IsUtf8ContinuationByte(byte)) {
       ++position;
       return kNotUtf8;
     }

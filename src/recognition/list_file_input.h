@@ -13,6 +13,10 @@ namespace tw::recognition {
 // The path as UTF-8, as error descriptions show it.
 std::string ListPathText(const std::filesystem::path& path);
 
+// The start of a read failure's description: Cannot read the list file
+// "PATH": (the reason follows).
+std::string CannotRead(const std::filesystem::path& path);
+
 // Opens the list file at `path`. Raises AutomationError naming the file: 53
 // (File not found) when it does not exist, 75 (Path/File access error) with
 // the fault when it cannot be opened or is not a regular file.

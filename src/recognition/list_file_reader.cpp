@@ -16,7 +16,7 @@ namespace {
 using automation::Raise;
 namespace vberr = automation::vberr;
 
-constexpr const char* kSource = "Tagwright";
+using automation::kComponentErrorSource;
 
 std::filesystem::path ListPath(const std::filesystem::path& component_folder, const char* file_name) {
   return component_folder / "Lists" / file_name;
@@ -94,10 +94,11 @@ void LoadAccountTerms(const std::filesystem::path& component_folder, TermTable& 
   }
   const size_t rows = loaded.size() - 3;
   if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 2)) {
-    Raise(vberr::kOverflow, kSource, "The account list \"" + ListPathText(path) + "\" has too many rows.");
+    Raise(vberr::kOverflow, kComponentErrorSource,
+          "The account list \"" + ListPathText(path) + "\" has too many rows.");
   }
   if (const std::optional<size_t> row = sink.missing_row()) {
-    Raise(vberr::kInvalidUseOfNull, kSource,
+    Raise(vberr::kInvalidUseOfNull, kComponentErrorSource,
           "Cannot load the account list \"" + ListPathText(path) + "\": row " + std::to_string(*row + 1) +
               " has no ACCOUNT_REF value. Give the row an account reference or remove it.");
   }
@@ -117,7 +118,7 @@ void LoadAccountTerms(const std::filesystem::path& component_folder, std::vector
 std::string LoadDatabaseName(const std::filesystem::path& component_folder) {
   const PersistedRowset rowset(DatabaseListReadPath(component_folder));
   if (rowset.row_count() == 0) {
-    Raise(vberr::kNoCurrentRecord, kSource,
+    Raise(vberr::kNoCurrentRecord, kComponentErrorSource,
           "Cannot load the database list \"" + ListPathText(rowset.path()) +
               "\": it has no row. It needs one row whose odbc_name is the database to open.");
   }

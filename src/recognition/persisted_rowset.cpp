@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/ascii_text.h"
 #include "automation/error.h"
 #include "automation/regular_file.h"
 #include "recognition/list_file_encoding.h"
@@ -23,11 +24,7 @@ namespace {
 using automation::Raise;
 namespace vberr = automation::vberr;
 
-constexpr const char* kSource = "Tagwright";
-
-std::string CannotRead(const std::filesystem::path& path) {
-  return "Cannot read the list file \"" + ListPathText(path) + "\": ";
-}
+using automation::kComponentErrorSource;
 
 // A buffer from pugixml's allocator, so the document can take it over and
 // parse it in place: a list file is then held in memory once, not thrice.
@@ -92,13 +89,11 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
   return {line, column};
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Column names are ASCII; the lookup ignores case as ADO's field lookup does.
 bool NameEqualsIgnoringCase(const char* name, std::string_view column) {
   for (const char wanted : column) {
     const char have = *name++;
-    if (have == '\0' || FoldAscii(have) != FoldAscii(wanted)) return false;
+    if (have == '\0' || automation::AsciiLower(have) != automation::AsciiLower(wanted)) return false;
   }
   return *name == '\0';
 }
@@ -210,13 +205,13 @@ PersistedRowset::PersistedRowset(const std::filesystem::path& path) : parsed_(st
     const PugiBuffer original = ReadAsUtf8(path, size);
     const auto [line, column] =
         LineAndColumn(std::string_view(original.get(), size), static_cast<size_t>(result.offset));
-    Raise(vberr::kRowsetFormat, kSource,
+    Raise(vberr::kRowsetFormat, kComponentErrorSource,
           CannotRead(path) + "it is not well-formed XML (line " + std::to_string(line) + ", column " +
               std::to_string(column) + ": " + result.description() + ").");
   }
   const pugi::xml_node data = parsed_->document.document_element().child("rs:data");
   if (!data) {
-    Raise(vberr::kRowsetFormat, kSource,
+    Raise(vberr::kRowsetFormat, kComponentErrorSource,
           CannotRead(path) + "it is not a persisted rowset (it has no rs:data element).");
   }
   for (const pugi::xml_node row : data.children("z:row")) parsed_->rows.push_back(row);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/ascii_text.h"
 #include "automation/unicode.h"
 #include "recognition/list_file_input.h"
 #include "recognition/list_files.h"
@@ -50,8 +51,6 @@ constexpr std::array<bool, 256> kNameBytes = [] {
 }();
 
 bool IsNameCharacter(char c) { return kNameBytes[static_cast<uint8_t>(c)]; }
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Reads the attribute at line[at] (just past its blank), moving `at` past it.
 bool ReadAttribute(std::string_view line, size_t& at, StoredAttribute& attribute) {
@@ -104,7 +103,7 @@ bool ReadAttribute(std::string_view line, size_t& at, StoredAttribute& attribute
 bool ColumnNameEquals(std::string_view name, std::string_view column) {
   if (name.size() != column.size()) return false;
   for (size_t i = 0; i < column.size(); ++i) {
-    if (FoldAscii(name[i]) != FoldAscii(column[i])) return false;
+    if (automation::AsciiLower(name[i]) != automation::AsciiLower(column[i])) return false;
   }
   return true;
 }
