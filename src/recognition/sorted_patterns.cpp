@@ -72,6 +72,9 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
   }
   patterns_.push_back(PatternInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
   start_.push_back(static_cast<uint32_t>(terms.bytes().size()));
+  auto start_filter = std::make_shared<TermStartFilter>(count());
+  for (uint32_t index = 0; index < count(); ++index) start_filter->Add(Pattern(index));
+  start_filter_ = std::move(start_filter);
 
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
   // The pair table takes 256 KB: worth it only where a binary search over
@@ -81,29 +84,12 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
     pair_start_.reserve(65537);
     system::PrepareForFilling(pair_start_);
     pair_start_.resize(65537);
-    short_starts_.assign(65536 / 64, 0);
-    // 32 bits or more per pattern: a position passes by chance about once
-    // in 32, and each that passes costs a lookup in the tables (with 8
-    // bits, the chance passes made a 1 MB scan half again as slow).
-    uint32_t long_bits = 1 << 16;
-    while (long_bits < 32 * uint64_t{pattern_count} && long_bits < (uint32_t{1} << 26)) long_bits <<= 1;
-    long_starts_shift_ = 32 - static_cast<uint32_t>(std::countr_zero(long_bits));
-    long_starts_.reserve(long_bits / 64);
-    system::PrepareForFilling(long_starts_);
-    long_starts_.assign(long_bits / 64, 0);
     uint32_t next_pair = 0;
     uint32_t index = 0;
     for (const SortKey& key : keys) {
       if (index == pattern_count || patterns_[index].slot != key.slot) continue;  // a repeat
       const auto pair = static_cast<uint32_t>(key.prefix >> 48);  // a one-byte pattern's second byte is 0
-      if (key.bytes == 1) {
-        one_byte_pattern_[key.prefix >> 56] = index;
-      } else if (key.bytes < 4) {
-        short_starts_[pair / 64] |= uint64_t{1} << (pair % 64);
-      } else {
-        const uint32_t bit = LongStartBit(static_cast<uint32_t>(key.prefix >> 32));
-        long_starts_[bit / 64] |= uint64_t{1} << (bit % 64);
-      }
+      if (key.bytes == 1) one_byte_pattern_[key.prefix >> 56] = index;
       while (next_pair <= pair) pair_start_[next_pair++] = index;
       ++index;
     }
@@ -111,58 +97,57 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
   }
 }
 
+void SortedPatterns::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto size = static_cast<uint32_t>(text.size());
+  start_filter_->ForEachBlock(text, TermStartFilter::Kernel::kBest,
+                              [&](uint32_t at, uint64_t long_starts, uint64_t short_starts) {
+                                for (uint64_t candidates = long_starts | short_starts; candidates != 0;
+                                     candidates &= candidates - 1) {
+                                  LookUp(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+                                }
+                                return true;
+                              });
+}
+
 // The patterns that start with text[at, at + depth) are a range of the
 // sorted list; the first two bytes give it from a table, each further byte
 // narrows it by binary search, and the one pattern of exactly `depth`
-// bytes, if any, comes first in it. With the tables, positions where no
-// pattern of two bytes or more can start are passed over first.
-void SortedPatterns::ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+// bytes, if any, comes first in it.
+void SortedPatterns::LookUp(const uint8_t* bytes, uint32_t at, uint32_t size, std::vector<PatternEnd>& out) const {
   const auto* patterns = reinterpret_cast<const uint8_t*>(bytes_.data());
-  const auto size = static_cast<uint32_t>(text.size());
-  const bool pair_table = !pair_start_.empty();
-  const auto pattern_count = static_cast<uint32_t>(patterns_.size() - 1);
-  for (uint32_t at = 0; at < size; ++at) {
-    uint32_t low = 0, high = pattern_count, depth = 0;
-    if (pair_table) {
-      if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
-      if (at + 1 == size) break;
-      const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
-      bool may_start = (short_starts_[pair / 64] >> (pair % 64)) & 1;
-      if (at + 4 <= size) {
-        const uint32_t four = pair << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        const uint32_t bit = LongStartBit(four);
-        may_start = may_start || ((long_starts_[bit / 64] >> (bit % 64)) & 1);
-      }
-      if (!may_start) continue;
-      low = pair_start_[pair];
-      high = pair_start_[pair + 1];
-      // A one-byte pattern sorts first among those of its byte and a NUL.
-      if (low < high && patterns_[low].bytes == 1) ++low;
-      depth = 2;
+  uint32_t low = 0, high = count(), depth = 0;
+  if (!pair_start_.empty()) {
+    if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
+    if (at + 1 == size) return;
+    const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
+    low = pair_start_[pair];
+    high = pair_start_[pair + 1];
+    // A one-byte pattern sorts first among those of its byte and a NUL.
+    if (low < high && patterns_[low].bytes == 1) ++low;
+    depth = 2;
+  }
+  for (; low < high; ++depth) {
+    if (patterns_[low].bytes == depth) {
+      out.push_back(PatternEnd{low, at + depth});
+      ++low;
     }
-    for (; low < high; ++depth) {
-      if (patterns_[low].bytes == depth) {
-        out.push_back(PatternEnd{low, at + depth});
-        ++low;
-      }
-      if (at + depth >= size) break;
-      const uint8_t symbol = bytes[at + depth];
-      auto byte_of = [&](uint32_t index) { return patterns[start_[index] + depth]; };
-      uint32_t first = low, last = high;  // first pattern whose byte is >= symbol
-      while (first < last) {
-        const uint32_t middle = first + (last - first) / 2;
-        if (byte_of(middle) < symbol) first = middle + 1; else last = middle;
-      }
-      uint32_t beyond = first;
-      last = high;  // first pattern whose byte is > symbol
-      while (beyond < last) {
-        const uint32_t middle = beyond + (last - beyond) / 2;
-        if (byte_of(middle) <= symbol) beyond = middle + 1; else last = middle;
-      }
-      low = first;
-      high = beyond;
+    if (at + depth >= size) break;
+    const uint8_t symbol = bytes[at + depth];
+    auto byte_of = [&](uint32_t index) { return patterns[start_[index] + depth]; };
+    uint32_t first = low, last = high;  // first pattern whose byte is >= symbol
+    while (first < last) {
+      const uint32_t middle = first + (last - first) / 2;
+      if (byte_of(middle) < symbol) first = middle + 1; else last = middle;
     }
+    uint32_t beyond = first;
+    last = high;  // first pattern whose byte is > symbol
+    while (beyond < last) {
+      const uint32_t middle = beyond + (last - beyond) / 2;
+      if (byte_of(middle) <= symbol) beyond = middle + 1; else last = middle;
+    }
+    low = first;
+    high = beyond;
   }
 }
 
@@ -254,7 +239,7 @@ std::vector<TermHit> SortedPatterns::OrderBySlot(const std::vector<PatternEnd>& 
 size_t SortedPatterns::MemoryBytes() const {
   return sizeof(*this) + patterns_.capacity() * sizeof(PatternInfo) + more_slots_.capacity() * sizeof(int32_t) +
          start_.capacity() * sizeof(uint32_t) + pair_start_.capacity() * sizeof(uint32_t) +
-         (short_starts_.capacity() + long_starts_.capacity()) * sizeof(uint64_t);
+         start_filter_->MemoryBytes();
 }
 
 }  // namespace tw::recognition

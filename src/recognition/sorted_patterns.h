@@ -1,16 +1,19 @@
 // The matcher's index: the distinct terms (its patterns) in byte order,
-// with the slots that hold each, and tables that let a scan look up every
-// position of a text by binary search among them. The automaton numbers
-// its patterns in the same order.
+// with the slots that hold each, the start filter of the patterns, and
+// tables that let a scan look up a position of a text by binary search
+// among them. The automaton numbers its patterns in the same order, and
+// takes the same start filter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "recognition/term_automaton.h"
 #include "recognition/term_hit.h"
+#include "recognition/term_start_filter.h"
 #include "recognition/term_table.h"
 
 namespace tw::recognition {
@@ -27,8 +30,10 @@ class SortedPatterns {
   }
   uint32_t longest_bytes() const { return longest_bytes_; }
   size_t total_bytes() const { return total_bytes_; }
+  const std::shared_ptr<const TermStartFilter>& start_filter() const { return start_filter_; }
 
-  // Appends every occurrence of every pattern in `text`.
+  // Appends every occurrence of every pattern in `text` (below 2^32
+  // bytes), looking up only the positions the start filter passes.
   void ScanDirectly(std::string_view text, std::vector<PatternEnd>& out) const;
   // Sorts `ends` by pattern and position and keeps the occurrences that
   // the search loop finds.
@@ -47,9 +52,8 @@ class SortedPatterns {
     uint32_t more_slots;  // further slots: more_slots_[more_slots, next pattern's more_slots)
   };
 
-  uint32_t LongStartBit(uint32_t first_four_bytes) const {
-    return (first_four_bytes * 0x9E3779B1u) >> long_starts_shift_;
-  }
+  // The patterns that start at text[at], text being `size` bytes.
+  void LookUp(const uint8_t* text, uint32_t at, uint32_t size, std::vector<PatternEnd>& out) const;
 
   std::string_view bytes_;               // the term table's
   std::vector<PatternInfo> patterns_;    // in byte order, plus a sentinel
@@ -57,22 +61,16 @@ class SortedPatterns {
   std::vector<int32_t> more_slots_;
   uint32_t longest_bytes_ = 0;
   size_t total_bytes_ = 0;
-  // For the direct scan: the one-byte pattern of each byte (kNoPattern when
-  // none), and where the patterns that begin with each pair of bytes
-  // (first byte << 8 | second byte) start in sorted order: pair p's are
+  std::shared_ptr<const TermStartFilter> start_filter_;
+  // For a lookup: the one-byte pattern of each byte (kNoPattern when none),
+  // and where the patterns that begin with each pair of bytes (first byte
+  // << 8 | second byte) start in sorted order: pair p's are
   // [pair_start_[p], pair_start_[p + 1]), so that a lookup starts two bytes
   // deep. A one-byte pattern is counted as itself and a NUL.
   static constexpr uint32_t kNoPattern = UINT32_MAX;
   static constexpr size_t kPairTableFrom = 1024;  // patterns
   uint32_t one_byte_pattern_[256];
   std::vector<uint32_t> pair_start_;
-  // Beside the pair table, where a pattern of two bytes or more may start:
-  // bit (first two bytes) of short_starts_ for those of two or three
-  // bytes, bit LongStartBit(first four bytes) of long_starts_ for longer
-  // ones. A position that passes neither is not looked up.
-  std::vector<uint64_t> short_starts_;
-  std::vector<uint64_t> long_starts_;
-  uint32_t long_starts_shift_ = 32;
 };
 
 }  // namespace tw::recognition

@@ -30,14 +30,20 @@ inline uint32_t LoadFilterKey(const uint8_t* bytes) {
 }  // namespace
 
 TermAutomaton::TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
-                             size_t dense_budget_bytes) {
+                             size_t dense_budget_bytes)
+    : TermAutomaton(sorted_patterns, nullptr, dense_budget_bytes) {}
+
+TermAutomaton::TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
+                             std::shared_ptr<const TermStartFilter> start_filter,
+                             size_t dense_budget_bytes)
+    : start_filter_(std::move(start_filter)), start_filter_given_(start_filter_ != nullptr) {
   BuildAlphabet(sorted_patterns);
   BuildFailureLinksAndRows(BuildTrie(sorted_patterns), dense_budget_bytes);
   BuildStartTables(sorted_patterns);
 }
 
-// The pattern bytes for the direct comparisons, the start filter and the
-// table of four-byte prefixes.
+// The pattern bytes for the direct comparisons, the start filter (unless
+// given) and the table of four-byte prefixes.
 void TermAutomaton::BuildStartTables(const std::vector<std::string_view>& patterns) {
   pattern_start_.reserve(patterns.size() + 1);
   size_t total_bytes = 0;
@@ -48,7 +54,7 @@ void TermAutomaton::BuildStartTables(const std::vector<std::string_view>& patter
     pattern_text_.append(pattern);
   }
   pattern_start_.push_back(static_cast<uint32_t>(pattern_text_.size()));
-  start_filter_ = TermStartFilter(patterns);
+  if (!start_filter_) start_filter_ = std::make_shared<const TermStartFilter>(patterns);
 
   // At most half full, so that a probe ends soon.
   const uint32_t log_slots =
@@ -447,52 +453,23 @@ void TermAutomaton::ScanByStarts(std::string_view text, std::vector<PatternEnd>&
   if (text.size() > UINT32_MAX) throw std::length_error("text too long to scan");
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto size = static_cast<uint32_t>(text.size());
-  constexpr uint32_t kBlock = TermStartFilter::kBlock;
-  constexpr uint32_t kReach = TermStartFilter::kBlockReach;
   constexpr uint32_t kFreeSteps = 1024;
-  // The filter answers for a run of blocks at once (its loads then overlap)
-  // before the walks. It reads kReach bytes for a block: the text's last
-  // blocks are tested on a copy padded with zeros. Only a short pattern
-  // fits in the last kFilterWidth - 1 bytes, and whatever the padding, a
-  // position there is walked from the root.
-  constexpr uint32_t kRunBlocks = 16;
-  uint64_t long_starts[kRunBlocks];
-  uint64_t short_starts[kRunBlocks];
-  uint8_t padded[kReach];
   uint64_t steps = 0;
-  for (uint32_t at = 0; at < size;) {
-    const uint32_t left = size - at;
-    uint32_t blocks = left >= kReach ? std::min(kRunBlocks, (left - (kReach - kBlock)) / kBlock) : 1;
-    uint64_t filtered = ~uint64_t{0};  // positions with kFilterWidth bytes of text
-    uint64_t at_end = 0;
-    if (left < kReach) {
-      std::memset(padded, 0, sizeof padded);
-      std::memcpy(padded, bytes + at, left);
-      start_filter_.Candidates(padded, 1, kernel, long_starts, short_starts);
-      const uint64_t inside = left >= kBlock ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
-      const uint32_t full = left >= kFilterWidth ? left - (kFilterWidth - 1) : 0;
-      if (full < kBlock) filtered = (uint64_t{1} << full) - 1;
-      at_end = inside & ~filtered;
-    } else {
-      start_filter_.Candidates(bytes + at, blocks, kernel, long_starts, short_starts);
+  start_filter_->ForEachBlock(text, kernel, [&](uint32_t at, uint64_t long_starts, uint64_t short_starts) {
+    if (steps > at / 2 + kFreeSteps) {
+      ScanTail(bytes, at, size, out);
+      return false;
     }
-    for (uint32_t block = 0; block < blocks; ++block, at += kBlock) {
-      if (steps > at / 2 + kFreeSteps) {
-        ScanTail(bytes, at, size, out);
-        return;
-      }
-      // A position where a short pattern may start is walked from the
-      // root, which finds the long patterns there too.
-      const uint64_t from_root = (short_starts[block] & filtered) | at_end;
-      for (uint64_t candidates = from_root; candidates != 0; candidates &= candidates - 1) {
-        steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
-      }
-      for (uint64_t candidates = long_starts[block] & filtered & ~from_root; candidates != 0;
-           candidates &= candidates - 1) {
-        steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
-      }
+    // A position where a short pattern may start is walked from the root,
+    // which finds the long patterns there too.
+    for (uint64_t candidates = short_starts; candidates != 0; candidates &= candidates - 1) {
+      steps += WalkFrom(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
     }
-  }
+    for (uint64_t candidates = long_starts & ~short_starts; candidates != 0; candidates &= candidates - 1) {
+      steps += WalkFromPrefix(bytes, at + static_cast<uint32_t>(std::countr_zero(candidates)), size, out);
+    }
+    return true;
+  });
 }
 
 size_t TermAutomaton::MemoryBytes() const {
@@ -502,7 +479,7 @@ size_t TermAutomaton::MemoryBytes() const {
          terminal_rank_.capacity() * sizeof(uint32_t) +
          terminal_pattern_.capacity() * sizeof(uint32_t) +
          pattern_start_.capacity() * sizeof(uint32_t) + pattern_text_.capacity() +
-         start_filter_.MemoryBytes() +
+         (start_filter_given_ ? 0 : start_filter_->MemoryBytes()) +
          prefix_table_.capacity() * sizeof(PrefixEntry);
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ class TermAutomaton {
   // Throws std::length_error when the patterns hold 2^30 bytes or more.
   explicit TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
                          size_t dense_budget_bytes = kDefaultDenseBudgetBytes);
+  // The same, taking `start_filter`, which must have been built from the
+  // same patterns, instead of building its own; the filter is shared, and
+  // MemoryBytes leaves it out.
+  TermAutomaton(const std::vector<std::string_view>& sorted_patterns,
+                std::shared_ptr<const TermStartFilter> start_filter,
+                size_t dense_budget_bytes = kDefaultDenseBudgetBytes);
 
   // Appends every occurrence of every pattern in `text`, overlapping ones
   // included, each once, in no particular order. Throws std::length_error
@@ -151,7 +158,8 @@ class TermAutomaton {
   // pattern_text_[pattern_start_[p], pattern_start_[p + 1]).
   std::vector<uint32_t> pattern_start_;
   std::string pattern_text_;
-  TermStartFilter start_filter_;
+  std::shared_ptr<const TermStartFilter> start_filter_;
+  bool start_filter_given_ = false;
   // The patterns that share their first kFilterWidth bytes are consecutive
   // in sorted order: per distinct prefix, their range and the prefix's node.
   // Few are compared byte by byte; many are walked in the trie.

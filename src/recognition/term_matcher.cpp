@@ -82,7 +82,8 @@ const TermAutomaton& TermMatcher::Automaton() const {
     std::vector<std::string_view> patterns;
     patterns.reserve(sorted.count());
     for (uint32_t index = 0; index < sorted.count(); ++index) patterns.push_back(sorted.Pattern(index));
-    automaton_ = std::make_unique<const TermAutomaton>(patterns);
+    // The index's start filter is of the same patterns: built once for both.
+    automaton_ = std::make_unique<const TermAutomaton>(patterns, sorted.start_filter());
     has_automaton_.store(true, std::memory_order_release);
   });
   return *automaton_;

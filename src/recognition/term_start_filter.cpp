@@ -47,25 +47,32 @@ inline uint32_t ShortKey(const uint8_t* bytes) { return bytes[0] | uint32_t{byte
 // near one in a thousand for the distinct keys of a text. Frequent words
 // weigh more, so small lists get 32 KB, where chance passes are rarer
 // still. The largest table (512 KB) stays within the second-level cache.
-TermStartFilter::TermStartFilter(const std::vector<std::string_view>& patterns) {
+TermStartFilter::TermStartFilter(size_t pattern_count) {
   const uint32_t log_bits =
-      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(patterns.size() * 128)), 18, 22);
+      std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(pattern_count * 128)), 18, 22);
   word_shift_ = 32 - (log_bits - 5);
   long_words_.assign(size_t{1} << (log_bits - 5), 0);
-  for (std::string_view pattern : patterns) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pattern.data());
-    if (pattern.size() >= kWidth) {
-      const uint32_t key = LittleEndianKey(bytes);
-      long_words_[StartWord(key >> 8, word_shift_)] |= StartBits(key, kEvenBitsMultiplier);
-      long_words_[StartWord(key & 0xFFFFFF, word_shift_)] |= StartBits(key, kOddBitsMultiplier);
-      continue;
-    }
-    if (short_words_.empty()) short_words_.assign(65536 / 32, 0);
-    for (uint32_t second = 0; second < 256; ++second) {
-      if (pattern.size() == 1 || second == bytes[1]) {
-        const uint32_t key = bytes[0] | second << 8;
-        short_words_[key >> 5] |= uint32_t{1} << (key & 31);
-      }
+}
+
+TermStartFilter::TermStartFilter(const std::vector<std::string_view>& patterns)
+    : TermStartFilter(patterns.size()) {
+  for (std::string_view pattern : patterns) Add(pattern);
+}
+
+void TermStartFilter::Add(std::string_view pattern) {
+  if (pattern.empty()) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pattern.data());
+  if (pattern.size() >= kWidth) {
+    const uint32_t key = LittleEndianKey(bytes);
+    long_words_[StartWord(key >> 8, word_shift_)] |= StartBits(key, kEvenBitsMultiplier);
+    long_words_[StartWord(key & 0xFFFFFF, word_shift_)] |= StartBits(key, kOddBitsMultiplier);
+    return;
+  }
+  if (short_words_.empty()) short_words_.assign(65536 / 32, 0);
+  for (uint32_t second = 0; second < 256; ++second) {
+    if (pattern.size() == 1 || second == bytes[1]) {
+      const uint32_t key = bytes[0] | second << 8;
+      short_words_[key >> 5] |= uint32_t{1} << (key & 31);
     }
   }
 }

@@ -304,6 +304,36 @@ TEST(TermMatcherTest, AgreesWithTheSearchLoopOnALargeList) {
   }
 }
 
+// The direct scan looks up only the positions its start filter passes, a
+// block of 64 at a time, the text's last block from a padded copy: one
+// occurrence of each length around the filter's four bytes, at every place
+// around those block edges and the text's end, is found once. A short list
+// is looked up from the first byte, a long one from its table of pairs.
+TEST(TermMatcherTest, DirectScanFindsAnOccurrenceWhereverItLiesAmongTheFilterBlocks) {
+  const std::vector<std::string> probes = {"k", "jk", "ijk", "wxyz", "mnopq", "abcdefghij"};
+  for (const size_t more_terms : {size_t{0}, size_t{1100}}) {
+    std::vector<std::string> references = probes;
+    for (size_t i = 0; i < more_terms; ++i) references.push_back("#" + std::to_string(i));
+    const auto terms = RecognizerTerms(references);
+    const TermMatcher directly(terms, kDirectly);
+    const TermMatcher term_by_term = MatcherFor(terms, kTermByTerm);
+    for (const size_t size : {1, 3, 4, 5, 63, 64, 65, 67, 68, 71, 72, 73, 128, 135, 136, 137, 1100, 1103}) {
+      for (const std::string& probe : probes) {
+        if (probe.size() > size) continue;
+        for (size_t at = 0; at + probe.size() <= size; at += at < 140 || at + 140 > size ? 1 : 61) {
+          std::string text(size, '.');
+          text.replace(at, probe.size(), probe);
+          const std::vector<TermHit> expected = term_by_term.FindAll(text);
+          ASSERT_FALSE(expected.empty());
+          ASSERT_EQ(directly.FindAll(text), expected)
+              << probe << " at " << at << " of " << size << ", " << terms.size() << " terms";
+        }
+      }
+    }
+    EXPECT_FALSE(directly.HasAutomaton());
+  }
+}
+
 // One matcher scans directly until its budget would be passed, then builds
 // the automaton once; hits are the same before, at and after the switch.
 TEST(TermMatcherTest, BuildsTheAutomatonOnceTheDirectScanBudgetIsSpent) {
