@@ -1,6 +1,7 @@
 #include "recognition/sorted_patterns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "recognition/text_measures.h"
@@ -17,6 +18,13 @@ struct SortKey {
   int32_t slot;
   uint32_t bytes;
 };
+
+// A pattern's first bytes, from its key, for the start filter, which reads
+// no further.
+std::string_view LeadingBytes(const SortKey& key, std::array<char, 8>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(key.prefix >> (56 - 8 * i));
+  return std::string_view(bytes.data(), std::min<size_t>(key.bytes, bytes.size()));
+}
 
 uint64_t PrefixKey(std::string_view term) {
   uint64_t key = 0;
@@ -55,6 +63,10 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
   system::PrepareForFilling(start_);
   system::PrepareForFilling(patterns_);
   const bool ascii = IsAscii(terms.bytes());
+  // Built from the keys, in order, rather than from the terms, which lie
+  // all over the table.
+  auto start_filter = std::make_shared<TermStartFilter>(keys.size());
+  std::array<char, 8> leading_bytes;
   const SortKey* previous = nullptr;
   for (const SortKey& key : keys) {
     if (previous != nullptr && previous->prefix == key.prefix && previous->bytes == key.bytes &&
@@ -63,6 +75,7 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
       continue;
     }
     previous = &key;
+    start_filter->Add(LeadingBytes(key, leading_bytes));
     const std::string_view term = terms[static_cast<size_t>(key.slot)];
     longest_bytes_ = std::max(longest_bytes_, key.bytes);
     total_bytes_ += key.bytes;
@@ -72,8 +85,6 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
   }
   patterns_.push_back(PatternInfo{0, 0, 0, static_cast<uint32_t>(more_slots_.size())});
   start_.push_back(static_cast<uint32_t>(terms.bytes().size()));
-  auto start_filter = std::make_shared<TermStartFilter>(count());
-  for (uint32_t index = 0; index < count(); ++index) start_filter->Add(Pattern(index));
   start_filter_ = std::move(start_filter);
 
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);

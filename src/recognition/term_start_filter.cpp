@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "system/large_pages.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define TAGWRIGHT_START_FILTER_AVX2 1
 #include <immintrin.h>
@@ -51,6 +53,10 @@ TermStartFilter::TermStartFilter(size_t pattern_count) {
   const uint32_t log_bits =
       std::clamp<uint32_t>(static_cast<uint32_t>(std::bit_width(pattern_count * 128)), 18, 22);
   word_shift_ = 32 - (log_bits - 5);
+  // Patterns set bits all over the table: its pages are made present in
+  // one request rather than faulted in one by one.
+  long_words_.reserve(size_t{1} << (log_bits - 5));
+  system::PrepareForFilling(long_words_);
   long_words_.assign(size_t{1} << (log_bits - 5), 0);
 }
 

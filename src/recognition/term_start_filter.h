@@ -40,6 +40,8 @@ class TermStartFilter {
   explicit TermStartFilter(size_t pattern_count);
   // The filter of `patterns`, in any order; empty ones are left out.
   explicit TermStartFilter(const std::vector<std::string_view>& patterns);
+  // Reads only the pattern's first kWidth bytes and whether it has fewer:
+  // its first eight bytes may stand for a longer one.
   void Add(std::string_view pattern);
 
   // Whether the vector kernel runs on this processor.
