@@ -88,18 +88,31 @@ SortedPatterns::SortedPatterns(const TermTable& terms) : bytes_(terms.bytes()) {
   start_filter_ = std::move(start_filter);
 
   std::fill(std::begin(one_byte_pattern_), std::end(one_byte_pattern_), kNoPattern);
-  // The pair table takes 256 KB: worth it only where a binary search over
-  // all patterns takes many steps. Its bytes come from the keys.
+  std::fill(std::begin(pair_class_), std::end(pair_class_), uint16_t{0});
+  // The pair table is worth it only where a binary search over all
+  // patterns takes many steps. Its bytes come from the keys. It counts only
+  // the bytes that begin some pattern or are second in one: a list over
+  // one alphabet takes a few KB, not 256.
   const auto pattern_count = static_cast<uint32_t>(patterns_.size() - 1);
   if (pattern_count >= kPairTableFrom) {
-    pair_start_.reserve(65537);
+    bool in_pair[256] = {};
+    for (const SortKey& key : keys) {
+      in_pair[key.prefix >> 56] = true;
+      in_pair[(key.prefix >> 48) & 0xFF] = true;  // a one-byte pattern's second byte is 0
+    }
+    pair_classes_ = 1;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (in_pair[byte]) pair_class_[byte] = static_cast<uint16_t>(pair_classes_++);
+    }
+    const size_t pairs = size_t{pair_classes_} * pair_classes_;
+    pair_start_.reserve(pairs + 1);
     system::PrepareForFilling(pair_start_);
-    pair_start_.resize(65537);
+    pair_start_.resize(pairs + 1);
     uint32_t next_pair = 0;
     uint32_t index = 0;
     for (const SortKey& key : keys) {
       if (index == pattern_count || patterns_[index].slot != key.slot) continue;  // a repeat
-      const auto pair = static_cast<uint32_t>(key.prefix >> 48);  // a one-byte pattern's second byte is 0
+      const uint32_t pair = PairOf(static_cast<uint8_t>(key.prefix >> 56), static_cast<uint8_t>(key.prefix >> 48));
       if (key.bytes == 1) one_byte_pattern_[key.prefix >> 56] = index;
       while (next_pair <= pair) pair_start_[next_pair++] = index;
       ++index;
@@ -131,7 +144,7 @@ void SortedPatterns::LookUp(const uint8_t* bytes, uint32_t at, uint32_t size, st
   if (!pair_start_.empty()) {
     if (one_byte_pattern_[bytes[at]] != kNoPattern) out.push_back(PatternEnd{one_byte_pattern_[bytes[at]], at + 1});
     if (at + 1 == size) return;
-    const uint32_t pair = uint32_t{bytes[at]} << 8 | bytes[at + 1];
+    const uint32_t pair = PairOf(bytes[at], bytes[at + 1]);
     low = pair_start_[pair];
     high = pair_start_[pair + 1];
     // A one-byte pattern sorts first among those of its byte and a NUL.

@@ -63,13 +63,20 @@ class SortedPatterns {
   size_t total_bytes_ = 0;
   std::shared_ptr<const TermStartFilter> start_filter_;
   // For a lookup: the one-byte pattern of each byte (kNoPattern when none),
-  // and where the patterns that begin with each pair of bytes (first byte
-  // << 8 | second byte) start in sorted order: pair p's are
-  // [pair_start_[p], pair_start_[p + 1]), so that a lookup starts two bytes
-  // deep. A one-byte pattern is counted as itself and a NUL.
+  // and where the patterns that begin with each pair of bytes start in
+  // sorted order: pair p's are [pair_start_[p], pair_start_[p + 1]), so
+  // that a lookup starts two bytes deep. A pair is numbered by its bytes'
+  // classes, which follow byte order; class 0 stands for the bytes that
+  // are neither first nor second in any pattern, whose pairs are empty. A
+  // one-byte pattern is counted as itself and a NUL.
   static constexpr uint32_t kNoPattern = UINT32_MAX;
   static constexpr size_t kPairTableFrom = 1024;  // patterns
+  uint32_t PairOf(uint8_t first, uint8_t second) const {
+    return uint32_t{pair_class_[first]} * pair_classes_ + pair_class_[second];
+  }
   uint32_t one_byte_pattern_[256];
+  uint16_t pair_class_[256];
+  uint32_t pair_classes_ = 1;
   std::vector<uint32_t> pair_start_;
 };
 
