@@ -11,7 +11,6 @@
 #include "platform/excel/excel_error.h"
 #include "platform/excel/workbook.h"
 #include "platform/excel/worksheet.h"
-#include "platform/file_output.h"
 #include "system/file_writer.h"
 
 namespace tw::platform::excel {
@@ -105,25 +104,31 @@ void WriteSheet(lxw_worksheet* target, const Worksheet& sheet, const Formats& fo
                           static_cast<lxw_row_t>(selected.bottom - 1), static_cast<lxw_col_t>(selected.right - 1));
 }
 
-// The finished package, read in one piece.
-std::string ReadWholeFile(const std::filesystem::path& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
-  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    RaiseExcel("Microsoft Excel cannot access the file '" + name + "'.");
+// The finished package's bytes for the file writer, a piece at a time: a
+// large workbook's file is never held whole beside its cells.
+class PackagePieces {
+ public:
+  PackagePieces(const std::filesystem::path& path, const std::string& name)
+      : in_(path, std::ios::binary), name_(name), buffer_(kPieceBytes, '\0') {
+    if (!in_) RaiseExcel("Microsoft Excel cannot access the file '" + name_ + "'.");
   }
-  return bytes;
-}
+  std::string_view Next() {
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (in_.bad() || (in_.fail() && !in_.eof())) RaiseExcel("Microsoft Excel cannot access the file '" + name_ + "'.");
+    return std::string_view(buffer_.data(), static_cast<size_t>(in_.gcount()));
+  }
 
-// libxlsxwriter writes to a file name of its own choosing; it gets one in a
-// folder that only this process can write, and the finished bytes then go
-// to `file` through the atomic writer like every other saved file.
-std::string WriteXlsxBytes(const Workbook& workbook, const std::filesystem::path& file) {
-  const std::string name = file.string();
-  const system::PrivateFolderBeside scratch(file, kExcelSource);
-  const std::filesystem::path written = scratch.path() / "workbook.xlsx";
+ private:
+  static constexpr size_t kPieceBytes = size_t{1} << 20;
+  std::ifstream in_;
+  const std::string& name_;
+  std::string buffer_;
+};
+
+// Writes the package at `written`, a file in a folder only this process can
+// write; `name` is the saved file's name for messages.
+void WritePackage(const Workbook& workbook, const std::filesystem::path& written, const std::string& name,
+                  const system::PrivateFolderBeside& scratch) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   const std::string scratch_folder = scratch.path().string();
@@ -147,13 +152,21 @@ std::string WriteXlsxBytes(const Workbook& workbook, const std::filesystem::path
   if (error != LXW_NO_ERROR) {
     RaiseExcel("Microsoft Excel cannot access the file '" + name + "': " + lxw_strerror(error));
   }
-  return ReadWholeFile(written, name);
 }
 
 }  // namespace
 
+// libxlsxwriter writes to a file name of its own choosing; it gets one in a
+// private folder, and the finished bytes then go to `file` through the
+// atomic writer like every other saved file.
 void WriteXlsx(const Workbook& workbook, const std::filesystem::path& file) {
-  ReplaceFileAtomically(file, WriteXlsxBytes(workbook, file), kExcelSource);
+  const std::string name = file.string();
+  const system::PrivateFolderBeside scratch(file, kExcelSource);
+  const std::filesystem::path written = scratch.path() / "workbook.xlsx";
+  WritePackage(workbook, written, name, scratch);
+  PackagePieces pieces(written, name);
+  system::ReplaceFileAtomicallyInPieces(file, [&] { return pieces.Next(); }, system::DefaultFileSystem(),
+                                        kExcelSource);
 }
 
 }  // namespace tw::platform::excel

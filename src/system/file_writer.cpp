@@ -20,17 +20,35 @@ bool AllOf(std::string_view text, std::string_view allowed) {
   return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
+using NextPiece = std::function<std::string_view()>;
+// Appends the contents to the open file; the first failure ends it.
+using AppendContents = std::function<std::error_code(WritableFile&)>;
+
 // Writes, syncs and closes `file`; the first failure wins.
-std::error_code WriteWhole(WritableFile& file, std::string_view contents) {
-  std::error_code error = file.Append(contents);
+std::error_code WriteWhole(WritableFile& file, const AppendContents& append) {
+  std::error_code error = append(file);
   if (!error) error = file.Sync();
   const std::error_code close_error = file.Close();
   return error ? error : close_error;
 }
 
+AppendContents AppendWhole(std::string_view contents) {
+  return [contents](WritableFile& file) { return file.Append(contents); };
+}
+
+AppendContents AppendPieces(const NextPiece& next_piece) {
+  return [&next_piece](WritableFile& file) {
+    std::error_code error;
+    for (std::string_view piece = next_piece(); !error && !piece.empty(); piece = next_piece()) {
+      error = file.Append(piece);
+    }
+    return error;
+  };
+}
+
 // A complete, synced temporary file beside `target`; raises when it cannot
 // be written, leaving nothing behind.
-std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& target, std::string_view contents,
+std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& target, const AppendContents& append,
                                            FileSystem& file_system, std::string_view source) {
   RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
   std::filesystem::path temporary_path;
@@ -38,7 +56,14 @@ std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& target, 
   if (std::error_code error = file_system.NewTemporaryFileBeside(target, temporary_path, file)) {
     RaiseWriteFailure(target, error, source);
   }
-  const std::error_code error = WriteWhole(*file, contents);
+  std::error_code error;
+  try {
+    error = WriteWhole(*file, append);
+  } catch (...) {
+    file.reset();
+    file_system.RemoveFile(temporary_path);
+    throw;
+  }
   file.reset();
   if (error) {
     // Best effort: the reason worth reporting is the first failure.
@@ -120,20 +145,34 @@ FileSystem& DefaultFileSystem() {
 
 void SetFileSystemForTesting(FileSystem* file_system) { file_system_for_testing.store(file_system); }
 
-void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view contents, FileSystem& file_system,
-                           std::string_view source) {
-  const std::filesystem::path temporary_path = WriteTemporaryBeside(target, contents, file_system, source);
+namespace {
+
+void ReplaceWith(const std::filesystem::path& target, const AppendContents& append, FileSystem& file_system,
+                 std::string_view source) {
+  const std::filesystem::path temporary_path = WriteTemporaryBeside(target, append, file_system, source);
   if (std::error_code error = file_system.RenameFile(temporary_path, target)) {
     file_system.RemoveFile(temporary_path);
     RaiseWriteFailure(target, error, source);
   }
 }
 
+}  // namespace
+
+void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view contents, FileSystem& file_system,
+                           std::string_view source) {
+  ReplaceWith(target, AppendWhole(contents), file_system, source);
+}
+
+void ReplaceFileAtomicallyInPieces(const std::filesystem::path& target, const NextPiece& next_piece,
+                                   FileSystem& file_system, std::string_view source) {
+  ReplaceWith(target, AppendPieces(next_piece), file_system, source);
+}
+
 std::optional<std::filesystem::path> CreateNewFileAtomically(const std::function<std::filesystem::path(int)>& name_for, int attempts,
                                               std::string_view contents, std::string_view source,
                                                              FileSystem& file_system) {
   const std::filesystem::path first = name_for(1);
-  const std::filesystem::path temporary_path = WriteTemporaryBeside(first, contents, file_system, source);
+  const std::filesystem::path temporary_path = WriteTemporaryBeside(first, AppendWhole(contents), file_system, source);
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     const std::filesystem::path target = attempt == 1 ? first : name_for(attempt);
     const std::error_code error = file_system.LinkFile(temporary_path, target);

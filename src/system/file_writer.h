@@ -82,6 +82,14 @@ void SetFileSystemForTesting(FileSystem* file_system);
 void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view contents,
                            FileSystem& file_system = DefaultFileSystem(), std::string_view source = "Tagwright");
 
+// The same for contents too large to hold at once: `next_piece` gives them
+// piece by piece and an empty piece at their end. When it raises, the
+// temporary file is removed, the previous file left as it was, and its
+// error passes on.
+void ReplaceFileAtomicallyInPieces(const std::filesystem::path& target,
+                                   const std::function<std::string_view()>& next_piece,
+                                   FileSystem& file_system = DefaultFileSystem(), std::string_view source = "Tagwright");
+
 // Writes `contents` as a new file at the first of name_for(1), name_for(2),
 // ... name_for(attempts) that no file holds, never replacing one, and
 // returns that path; nullopt, writing nothing, when every name is taken.

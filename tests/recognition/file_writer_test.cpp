@@ -11,6 +11,7 @@
 #endif
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,48 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceFileAtomicallyFailure,
                          ::testing::Values(Step::kCreate, Step::kAppend, Step::kSync, Step::kClose,
                                            Step::kRename),
                          StepName);
+
+// Pieces handed out one after another, then the empty piece that ends them.
+std::function<std::string_view()> PiecesOf(std::vector<std::string>& pieces) {
+  return [&pieces, next = size_t{0}]() mutable {
+    return next < pieces.size() ? std::string_view(pieces[next++]) : std::string_view();
+  };
+}
+
+TEST(ReplaceFileAtomicallyInPieces, WritesThePiecesInOrderAndFailsLikeTheWholeWrite) {
+  ScratchFolder folder;
+  const auto target = folder.path() / "book.xlsx";
+  WriteBytes(target, "previous contents");
+  std::vector<std::string> pieces = {"first piece, ", "second, ", "last"};
+  ReplaceFileAtomicallyInPieces(target, PiecesOf(pieces));
+  EXPECT_EQ(ReadBytes(target), "first piece, second, last");
+
+  // A failing step of the file system: the previous file stays, 75 names it.
+  FailingFileSystem failing(Step::kAppend);
+  const automation::AutomationError error =
+      ErrorRaisedBy([&] { ReplaceFileAtomicallyInPieces(target, PiecesOf(pieces), failing, "Microsoft Excel"); });
+  EXPECT_EQ(error.number(), automation::vberr::kPathFileAccess);
+  EXPECT_EQ(error.source(), "Microsoft Excel");
+  EXPECT_EQ(ReadBytes(target), "first piece, second, last");
+  EXPECT_THAT(NamesIn(folder.path()), ::testing::ElementsAre("book.xlsx"));
+}
+
+TEST(ReplaceFileAtomicallyInPieces, APieceThatCannotBeReadLeavesThePreviousFileAndPassesItsError) {
+  ScratchFolder folder;
+  const auto target = folder.path() / "book.xlsx";
+  WriteBytes(target, "previous contents");
+  int asked = 0;
+  const automation::AutomationError error = ErrorRaisedBy([&] {
+    ReplaceFileAtomicallyInPieces(target, [&]() -> std::string_view {
+      if (++asked == 2) automation::Raise(automation::vberr::kApplicationDefined, "reader", "the second piece is unreadable");
+      return "a piece already written, ";
+    });
+  });
+  EXPECT_EQ(error.number(), automation::vberr::kApplicationDefined);
+  EXPECT_EQ(error.description(), "the second piece is unreadable");
+  EXPECT_EQ(ReadBytes(target), "previous contents");
+  EXPECT_THAT(NamesIn(folder.path()), ::testing::ElementsAre("book.xlsx"));
+}
 
 TEST(ReplaceFileAtomically, MissingFolderRaises75WithTheSystemReason) {
   ScratchFolder folder;
