@@ -106,7 +106,7 @@ void CellStore::Trim(Row& row) {
   while (!row.empty() && row.back().IsEmpty()) row.pop_back();
 }
 
-void CellStore::EraseIfEmpty(std::map<int32_t, Row>::iterator it) {
+void CellStore::EraseIfEmpty(RowMap::iterator it) {
   if (it->second.empty()) rows_.erase(it);
 }
 

@@ -16,7 +16,7 @@ namespace tw::platform::excel {
 
 class CellStore {
  public:
-  using Row = std::vector<automation::Variant>;  // index 0 is column 1
+  using Row = automation::VariantRow;  // index 0 is column 1
 
   // The cell's value; Empty when nothing is stored there.
   const automation::Variant& Get(int32_t row, int32_t column) const;
@@ -55,10 +55,13 @@ class CellStore {
   size_t stored_rows() const { return rows_.size(); }
 
  private:
-  static void Trim(Row& row);
-  void EraseIfEmpty(std::map<int32_t, Row>::iterator it);
+  // The rows by number; its nodes are held in row storage too.
+  using RowMap = std::map<int32_t, Row, std::less<int32_t>, automation::RowAllocator<std::pair<const int32_t, Row>>>;
 
-  std::map<int32_t, Row> rows_;
+  static void Trim(Row& row);
+  void EraseIfEmpty(RowMap::iterator it);
+
+  RowMap rows_;
 };
 
 template <class ValueOf>

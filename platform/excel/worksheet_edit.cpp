@@ -86,7 +86,7 @@ void Worksheet::WriteValue(const CellRect& rect, const Variant& value) {
         int32_t ar = rows == 1 ? 0 : first + r;
         int32_t ac = columns == 1 ? 0 : c;
         if (ar >= rows || ac >= columns) return Variant("#N/A");
-        const std::vector<Variant>& stored = array.StoredRow(ar);
+        const automation::VariantRow& stored = array.StoredRow(ar);
         return static_cast<size_t>(ac) < stored.size() ? StoredValue(stored[static_cast<size_t>(ac)]) : Variant();
       });
     };
@@ -100,7 +100,7 @@ void Worksheet::WriteValue(const CellRect& rect, const Variant& value) {
           write_rows(r, r);
           continue;
         }
-        std::vector<Variant> taken = handed->TakeRow(r);
+        automation::VariantRow taken = handed->TakeRow(r);
         if (taken.size() > static_cast<size_t>(rect.columns())) taken.resize(static_cast<size_t>(rect.columns()));
         for (Variant& cell : taken) MakeStored(cell);
         cells_.AdoptRow(rect.top + r, std::move(taken));

@@ -30,7 +30,7 @@ void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) 
   }
   CheckFitsSheet(row + 1);
   if (static_cast<size_t>(row) >= rows_.size()) rows_.resize(static_cast<size_t>(row) + 1);
-  std::vector<automation::Variant>& cells = rows_[static_cast<size_t>(row)];
+  automation::VariantRow& cells = rows_[static_cast<size_t>(row)];
   if (static_cast<size_t>(column) >= cells.size()) {
     // An Empty cell past the row's end is what the row already shows.
     if (value.IsEmpty()) return;
@@ -51,10 +51,10 @@ void ReportBlock::CheckFitsSheet(int32_t rows_in_use) const {
 automation::Variant ReportBlock::TakeArray(int32_t rows_in_use) {
   CheckFitsSheet(rows_in_use);
   rows_.resize(static_cast<size_t>(std::max(rows_in_use, 0)));
-  for (std::vector<automation::Variant>& cells : rows_) {
+  for (automation::VariantRow& cells : rows_) {
     while (!cells.empty() && cells.back().IsEmpty()) cells.pop_back();
   }
-  std::vector<std::vector<automation::Variant>> rows = std::move(rows_);
+  std::vector<automation::VariantRow> rows = std::move(rows_);
   rows_.clear();
   last_row_length_ = 0;
   return automation::MakeArray(automation::SafeArray::FromRows(std::move(rows), columns_, 0, 0));

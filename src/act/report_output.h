@@ -49,7 +49,7 @@ class ReportBlock : public ReportCells {
   int32_t sheet_rows_;
   // By row index; a row holds its cells from column 0 to its last written
   // value that is not Empty.
-  std::vector<std::vector<automation::Variant>> rows_;
+  std::vector<automation::VariantRow> rows_;
   // The length of the row written last: a new row reserves as much at once,
   // so the rows of a report, alike in length, take what they hold and not
   // a doubling's slack.

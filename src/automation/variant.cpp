@@ -169,7 +169,7 @@ SafeArray::SafeArray(int32_t rows, int32_t columns, int32_t lower_row, int32_t l
   rows_of_.resize(static_cast<size_t>(rows));
 }
 
-SafeArray SafeArray::FromRows(std::vector<std::vector<Variant>> rows, int32_t columns, int32_t lower_row,
+SafeArray SafeArray::FromRows(std::vector<VariantRow> rows, int32_t columns, int32_t lower_row,
                               int32_t lower_column) {
   if (rows.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) Raise(vberr::kSubscriptOutOfRange, "SafeArray");
   SafeArray array(0, columns, lower_row, lower_column);
@@ -196,14 +196,14 @@ std::pair<size_t, size_t> SafeArray::Index(int32_t row, int32_t column) const {
 
 Variant& SafeArray::at(int32_t row, int32_t column) {
   const auto [r, c] = Index(row, column);
-  std::vector<Variant>& stored = rows_of_[r];
+  VariantRow& stored = rows_of_[r];
   if (c >= stored.size()) stored.resize(c + 1);
   return stored[c];
 }
 
 const Variant& SafeArray::at(int32_t row, int32_t column) const {
   const auto [r, c] = Index(row, column);
-  const std::vector<Variant>& stored = rows_of_[r];
+  const VariantRow& stored = rows_of_[r];
   return c < stored.size() ? stored[c] : kEmptyElement;
 }
 

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "automation/row_storage.h"
+
 namespace tw::automation {
 
 class Dispatch;
@@ -96,6 +98,9 @@ class Variant {
       value_;
 };
 
+// A row of an array or a worksheet, held in row storage (row_storage.h).
+using VariantRow = std::vector<Variant, RowAllocator<Variant>>;
+
 // A one- or two-dimensional array with lower bounds, as Excel's Value of a
 // block of cells and Visual Basic's arrays are. Each row keeps its elements
 // only up to the last one assigned; the rest of the row reads as Empty, so
@@ -107,7 +112,7 @@ class SafeArray {
   // A two-dimensional array of `rows.size()` rows and `columns` columns
   // holding `rows`, taken without copying; raises 9 when a row is longer
   // than `columns`.
-  static SafeArray FromRows(std::vector<std::vector<Variant>> rows, int32_t columns, int32_t lower_row = 1,
+  static SafeArray FromRows(std::vector<VariantRow> rows, int32_t columns, int32_t lower_row = 1,
                             int32_t lower_column = 1);
   // A one-dimensional array.
   static SafeArray Vector(int32_t count, int32_t lower = 0);
@@ -124,16 +129,16 @@ class SafeArray {
   const Variant& at(int32_t index) const;
   // The stored elements of the row `offset` rows below the lower bound,
   // from the lower column on; elements past its end are Empty.
-  const std::vector<Variant>& StoredRow(int32_t offset) const { return rows_of_[static_cast<size_t>(offset)]; }
+  const VariantRow& StoredRow(int32_t offset) const { return rows_of_[static_cast<size_t>(offset)]; }
   // Hands the row's stored elements over, leaving the row Empty.
-  std::vector<Variant> TakeRow(int32_t offset) { return std::move(rows_of_[static_cast<size_t>(offset)]); }
+  VariantRow TakeRow(int32_t offset) { return std::move(rows_of_[static_cast<size_t>(offset)]); }
 
  private:
   // Zero-based row and column of the subscripts; raises 9 outside the bounds.
   std::pair<size_t, size_t> Index(int32_t row, int32_t column) const;
   int dimensions_ = 2;
   int32_t rows_, columns_, lower_row_, lower_column_;
-  std::vector<std::vector<Variant>> rows_of_;
+  std::vector<VariantRow> rows_of_;
 };
 
 inline Variant MakeArray(SafeArray array) { return Variant(ArrayRef(std::make_shared<SafeArray>(std::move(array)))); }

@@ -77,7 +77,7 @@ TEST(Variant, ArraysKeepTheirBoundsAndRejectOutsideSubscripts) {
 }
 
 TEST(Variant, ArraysMadeFromRowsKeepShortRowsShortAndReadThePastAsEmpty) {
-  std::vector<std::vector<Variant>> rows(3);
+  std::vector<VariantRow> rows(3);
   rows[1] = {Variant(), Variant("b")};
   rows[2] = {Variant(1), Variant(2), Variant(3)};
   SafeArray block = SafeArray::FromRows(std::move(rows), 4, 0, 0);
@@ -92,7 +92,7 @@ TEST(Variant, ArraysMadeFromRowsKeepShortRowsShortAndReadThePastAsEmpty) {
   EXPECT_EQ(block.TakeRow(2).size(), 3u);
   EXPECT_TRUE(std::as_const(block).at(2, 0).IsEmpty());
 
-  std::vector<std::vector<Variant>> too_long(1, std::vector<Variant>(3));
+  std::vector<VariantRow> too_long(1, VariantRow(3));
   EXPECT_EQ(ErrorOf([&] { SafeArray::FromRows(std::move(too_long), 2); }), vberr::kSubscriptOutOfRange);
 }
 
