@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/error.h"
+#include "system/large_pages.h"
 
 namespace tw::act {
 
@@ -18,6 +19,7 @@ ReportBlock::ReportBlock(int32_t row_bound, int32_t field_count, int32_t sheet_r
   // doubling would move the rows written so far several times. Pages of
   // the reserve that no row reaches are never touched.
   rows_.reserve(static_cast<size_t>(std::clamp(int64_t{row_bound} + 2, int64_t{0}, int64_t{std::max(sheet_rows, 0)})));
+  system::PreferLargePages(rows_);
 }
 
 void ReportBlock::Write(int32_t row, int32_t column, automation::Variant value) {

@@ -9,7 +9,7 @@ namespace tw::automation {
 
 namespace {
 
-constexpr size_t kProcessPoolFrom = size_t{8} << 20;
+constexpr size_t kProcessPoolFrom = size_t{4} << 20;
 
 uintptr_t BlockBase(const void* storage) {
   return reinterpret_cast<uintptr_t>(storage) & ~(uintptr_t{RowPool::kBlockBytes} - 1);

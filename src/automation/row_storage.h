@@ -73,7 +73,7 @@ class RowPool {
   char* spare_ = nullptr;
 };
 
-// The pool every RowAllocator draws from; pools from 8 MB of rows held.
+// The pool every RowAllocator draws from; pools from 4 MB of rows held.
 RowPool& ProcessRowPool();
 
 // A stateless allocator over ProcessRowPool, for the containers that hold
