@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/excel/excel_fixture.h"
 #include "support/zip_package.h"
 
@@ -78,6 +82,37 @@ TEST_F(XlsxTest, CellsWrittenInAnyOrderAndRowsHiddenAfterwardsAreAllSaved) {
     const size_t found = data.find(part, at);
     ASSERT_NE(found, std::string::npos) << part << "\nin " << data;
     at = found;
+  }
+}
+
+// The package reaches the saved file in pieces; one larger than several
+// pieces must arrive whole and in order.
+TEST_F(XlsxTest, APackageOfSeveralMegabytesIsSavedWhole) {
+  auto book = AddWorkbook();
+  auto sheet = Sheet();
+  // Letters that hardly compress, so the package stays as large as its text.
+  uint32_t state = 12345;
+  std::vector<std::string> texts;
+  for (int row = 1; row <= 150; ++row) {
+    std::string text(30000, ' ');
+    for (char& c : text) {
+      state = state * 1664525u + 1013904223u;
+      c = static_cast<char>('a' + (state >> 24) % 26);
+    }
+    sheet->SetCellValue(row, 1, Variant(text));
+    texts.push_back(std::move(text));
+  }
+  auto file = folder.path() / "large.xlsx";
+  Call(book, "SaveAs", {Variant(file.string())});
+
+  const std::string bytes = ReadBytes(file);
+  EXPECT_GT(bytes.size(), size_t{1} << 21);
+  const std::string data = SheetData(file, 1);
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    const size_t found = data.find(text, at);
+    ASSERT_NE(found, std::string::npos);
+    at = found + text.size();
   }
 }
 
