@@ -10,7 +10,7 @@
 namespace {
 
 using Result = tw::testing::CommandResult;
-std::string Quote(const std::string& text) { return tw::testing::ShellQuote(text); }
+using tw::testing::ShellQuote;
 
 using TagwrightCommand = tw::testing::TagwrightRunner;
 
@@ -19,7 +19,7 @@ TEST_F(TagwrightCommand, InitThenRecognizePrintsTagsInCommitOrder) {
   EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "home" / "Lists" / "AccountsTagKV.xml"));
   EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "home" / "Lists" / "OdbcSmartTagKV.xml"));
 
-  Result result = Run("--home " + Home() + " recognize " + Quote("Korvane: ACME and Müller"));
+  Result result = Run("--home " + Home() + " recognize " + ShellQuote("Korvane: ACME and Müller"));
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "1\t7\tKorvane\n10\t4\tACME\n19\t6\tMüller\n");
 }

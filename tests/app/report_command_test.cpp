@@ -10,7 +10,7 @@ namespace {
 
 using Result = tw::testing::CommandResult;
 using tw::testing::ReadBytes;
-std::string Quote(const std::string& text) { return tw::testing::ShellQuote(text); }
+using tw::testing::ShellQuote;
 
 // The events of one kind in a --json transcript.
 std::vector<nlohmann::json> EventsOf(const nlohmann::json& transcript, const std::string& kind) {
@@ -62,7 +62,7 @@ TEST_F(ReportCommandTest, RecordsMakesADemoDatabaseOfThatManySales) {
 TEST_F(ReportCommandTest, FromAndToLimitTheWordTableSavedAsHtml) {
   const auto output = scratch_.path() / "report.html";
   const nlohmann::json transcript =
-      Call("GetSalesdataWord --text acme --from 3/1/2020 --to 2023-12-31 --output " + Quote(output.string()));
+      Call("GetSalesdataWord --text acme --from 3/1/2020 --to 2023-12-31 --output " + ShellQuote(output.string()));
   const auto forms = EventsOf(transcript, "form");
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(forms[0]["DTPicker1"], "3/1/2020");
@@ -77,7 +77,7 @@ TEST_F(ReportCommandTest, FromAndToLimitTheWordTableSavedAsHtml) {
 TEST_F(ReportCommandTest, ACancelledDialogFromAnAnswerFileEndsTheReportWithoutOutput) {
   const auto answers = scratch_.path() / "answers.json";
   std::ofstream(answers) << R"({"forms": [{"form": "Dialog", "steps": [["click", "CancelButton"]]}]})";
-  const nlohmann::json transcript = Call("GetNotesHistorydata --text acme --answers " + Quote(answers.string()));
+  const nlohmann::json transcript = Call("GetNotesHistorydata --text acme --answers " + ShellQuote(answers.string()));
   EXPECT_EQ(EventsOf(transcript, "form").size(), 1u);
   EXPECT_TRUE(EventsOf(transcript, "sheet_added").empty());
   EXPECT_TRUE(EventsOf(transcript, "act_open").empty());
@@ -133,13 +133,13 @@ TEST_F(ReportCommandTest, AnOutputFileThatExistsIsReplacedOnlyWithForce) {
   std::filesystem::create_directories(output.parent_path());
   tw::testing::WriteBytes(output, "the user's workbook");
 
-  const Result refused = Run("call GetSalesdata --text acme --all-dates --output " + Quote(output.string()) +
+  const Result refused = Run("call GetSalesdata --text acme --all-dates --output " + ShellQuote(output.string()) +
                              " --home " + Home());
   EXPECT_NE(refused.exit_code, 0);
   EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
   EXPECT_EQ(ReadBytes(output), "the user's workbook");
 
-  const Result forced = Run("call GetSalesdata --text acme --all-dates --force --output " + Quote(output.string()) +
+  const Result forced = Run("call GetSalesdata --text acme --all-dates --force --output " + ShellQuote(output.string()) +
                             " --home " + Home());
   EXPECT_EQ(forced.exit_code, 0) << forced.err;
   EXPECT_EQ(ReadBytes(output).substr(0, 2), "PK");

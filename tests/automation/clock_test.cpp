@@ -6,11 +6,10 @@
 #include <thread>
 
 #include "automation/vb_dates.h"
+#include "automation/vb_test_helpers.h"
 
 namespace tw::automation {
 namespace {
-
-constexpr double kSecond = 1.0 / 86400;
 
 double SystemNow() {
   const std::time_t now = std::time(nullptr);

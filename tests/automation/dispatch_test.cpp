@@ -171,7 +171,7 @@ TEST(Dispatch, IndexedPropertyGetAndPut) {
   EXPECT_EQ(Call(counter, "Value").ToLong(), 15);
 }
 
-int32_t ErrorNumberOf(const std::function<void()>& call) {
+int32_t DescribedErrorNumberOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const AutomationError& error) {
@@ -183,18 +183,18 @@ int32_t ErrorNumberOf(const std::function<void()>& call) {
 
 TEST(Dispatch, CallerErrorsCarryVisualBasicNumbers) {
   ObjectRef counter = std::make_shared<Counter>();
-  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "NoSuchMember"); }), vberr::kMemberNotSupported);
-  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "Swap", {1, 2}); }), vberr::kWrongArgumentCount);
-  EXPECT_EQ(ErrorNumberOf([&] { Call(counter, "Swap"); }), vberr::kArgumentNotOptional);
-  EXPECT_EQ(ErrorNumberOf([&] {
+  EXPECT_EQ(DescribedErrorNumberOf([&] { Call(counter, "NoSuchMember"); }), vberr::kMemberNotSupported);
+  EXPECT_EQ(DescribedErrorNumberOf([&] { Call(counter, "Swap", {1, 2}); }), vberr::kWrongArgumentCount);
+  EXPECT_EQ(DescribedErrorNumberOf([&] { Call(counter, "Swap"); }), vberr::kArgumentNotOptional);
+  EXPECT_EQ(DescribedErrorNumberOf([&] {
               Arguments a;
               a.Value("x").Named("Bogus", 1);
               Call(counter, "Describe", a);
             }),
             vberr::kWrongArgumentCount);
-  EXPECT_EQ(ErrorNumberOf([&] { Put(counter, "Swap", Variant(1)); }), vberr::kWrongArgumentCount);
-  EXPECT_EQ(ErrorNumberOf([&] { Call(ObjectRef(), "Value"); }), vberr::kObjectNotSet);
-  EXPECT_EQ(ErrorNumberOf([&] { CallObject(counter, "Value"); }), vberr::kTypeMismatch);
+  EXPECT_EQ(DescribedErrorNumberOf([&] { Put(counter, "Swap", Variant(1)); }), vberr::kWrongArgumentCount);
+  EXPECT_EQ(DescribedErrorNumberOf([&] { Call(ObjectRef(), "Value"); }), vberr::kObjectNotSet);
+  EXPECT_EQ(DescribedErrorNumberOf([&] { CallObject(counter, "Value"); }), vberr::kTypeMismatch);
 }
 
 TEST(Dispatch, MissingMemberErrorNamesTheObjectAndMember) {

@@ -36,8 +36,8 @@ TEST(Utf8ToUtf16, ReplacesEachMaximalIllFormedSubpartWithOneReplacement) {
       {"\xF0\x90\x90\x80\x80", u"\U00010400\uFFFD"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utf8ToUtf16(c.bytes), c.expected) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(Utf16Length(c.bytes), c.expected.size()) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(Utf8ToUtf16(c.bytes), c.expected) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(Utf16Length(c.bytes), c.expected.size()) << ::testing::PrintToString(c.bytes);
   }
 }
 
@@ -171,7 +171,7 @@ TEST(TruncateUtf16, KeepsWholeCharactersWithinTheLimit) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TruncateUtf16(c.text, c.max_units), c.expected)
-        << testing::PrintToString(c.text) << " to " << c.max_units;
+        << ::testing::PrintToString(c.text) << " to " << c.max_units;
   }
 }
 
@@ -184,7 +184,7 @@ TEST(TruncateUtf16, CutsSheetNamesAtThirtyUnits) {
 
 // A text built from known characters, so every byte offset has a known
 // answer: characters that begin before it count whole.
-class PositionTest : public testing::Test {
+class PositionTest : public ::testing::Test {
  protected:
   // One character and its UTF-16 units.
   struct Piece {

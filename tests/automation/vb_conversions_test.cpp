@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "automation/error.h"
+#include "automation/vb_test_helpers.h"
 
 namespace tw::automation {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-template <typename Call>
-int32_t ErrorNumberOf(Call call) {
-  try {
-    call();
-  } catch (const AutomationError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(ToInteger16, RoundsHalfToEven) {
   const std::pair<double, int16_t> cases[] = {

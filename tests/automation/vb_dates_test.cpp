@@ -9,6 +9,7 @@
 
 #include "automation/clock.h"
 #include "automation/error.h"
+#include "automation/vb_test_helpers.h"
 
 namespace tw::automation {
 
@@ -18,18 +19,6 @@ void PrintTo(const DateTimeParts& p, std::ostream* out) {
 }
 
 namespace {
-
-template <typename Call>
-int32_t ErrorNumberOf(Call call) {
-  try {
-    call();
-  } catch (const AutomationError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
-constexpr double kSecond = 1.0 / 86400;
 
 TEST(MakeDate, CountsDaysFromTheEndOf1899) {
   struct Case {
@@ -148,7 +137,7 @@ TEST(FormatVbDate, ShowsDateTimeOrBothAsCStrDoes) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(FormatVbDate(value), expected) << value;
 }
 
-class ParseVbDateTest : public testing::Test {
+class ParseVbDateTest : public ::testing::Test {
  protected:
   // Texts without a year take the year of today.
   ScopedClockOverride clock_{MakeDate(2026, 6, 15, 9, 30, 0)};

@@ -17,7 +17,7 @@ using reports_testing::Events;
 using reports_testing::ReportArguments;
 using reports_testing::SetDateRange;
 
-constexpr const char* kSalesSql = R"sql(
+constexpr const char* kWordSalesSql = R"sql(
 INSERT INTO sales (record_id, contact_id, sale_date, product, units, unit_price, amount, status) VALUES
   (10, 1, '2026-03-01 09:30:00', 'Widget', 2, 5.5, 11.0, 'Won'),
   (11, 2, '2026-02-28', 'Gizmo', 3, 1.0, 3.0, 'Won'),
@@ -26,7 +26,7 @@ INSERT INTO sales (record_id, contact_id, sale_date, product, units, unit_price,
 
 class SalesReportWordTest : public reports_testing::ReportTest {
  protected:
-  SalesReportWordTest() : database_(MakeDatabase(kSalesSql)) {}
+  SalesReportWordTest() : database_(MakeDatabase(kWordSalesSql)) {}
 
   // Runs GetSalesdataWord in a document holding `before` (a table of its own
   // when `with_table`); returns the document.

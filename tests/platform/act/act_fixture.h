@@ -69,4 +69,7 @@ class ActFixture : public ::testing::Test {
   testing::ScratchFolder folder_;
 };
 
+// A field number as the stand-in's Data and Lookup take it.
+inline automation::Variant Field(int16_t number) { return automation::Variant(number); }
+
 }  // namespace tw::platform::act

@@ -14,8 +14,6 @@ using automation::ObjectRef;
 using automation::Variant;
 using tw::testing::ErrorRaisedBy;
 
-Variant Field(int16_t number) { return Variant(number); }
-
 class ActApplicationTest : public ActFixture {
  protected:
   ActApplicationTest() : path_(MakeDemo()) {}

@@ -14,8 +14,6 @@ using automation::ObjectRef;
 using automation::Variant;
 using tw::testing::ErrorRaisedBy;
 
-Variant Field(int16_t number) { return Variant(number); }
-
 class ActRecordEditTest : public ActFixture {
  protected:
   ActRecordEditTest() : path_(MakeDemo()), database_(OpenDatabase(path_)) {}

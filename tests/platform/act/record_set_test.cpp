@@ -16,8 +16,6 @@ using automation::Variant;
 using automation::VarType;
 using tw::testing::ErrorRaisedBy;
 
-Variant Field(int16_t number) { return Variant(number); }
-
 class ActRecordSetTest : public ActFixture {
  protected:
   ActRecordSetTest() : path_(MakeDemo()), database_(OpenDatabase(path_)) {}
