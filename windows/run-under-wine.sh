@@ -63,10 +63,15 @@ fetch_pugixml() {
     [ -f "$cache/pugixml/pugixml-1.13/src/pugixml.cpp" ]
 }
 
+# CI (CI=true) builds from nothing: there each library and test program is
+# compiled as one unit (see ./run). A folder is set either way on every run.
+unity=OFF
+[ "${CI:-}" = true ] && unity=ON
 cross_build() {  # cross_build DIR TOOLCHAIN TARGETS...
   local dir=$1 toolchain=$2; shift 2
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
-    -DTAGWRIGHT_PUGIXML_SOURCE="$cache/pugixml/pugixml-1.13" >/dev/null &&
+    -DTAGWRIGHT_PUGIXML_SOURCE="$cache/pugixml/pugixml-1.13" \
+    -DCMAKE_UNITY_BUILD=$unity -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >/dev/null &&
     cmake --build "$dir" -j "$jobs" --target "$@"
 }
 
