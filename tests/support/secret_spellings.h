@@ -23,7 +23,7 @@ inline bool ShowsSecret(std::string_view text) {
   return false;
 }
 
-// Every combination; about 20,000 strings.
+// Every combination, each once; about 26,000 strings.
 inline std::vector<std::string> SpelledSecretConnectionStrings() {
   const std::vector<std::string> keys = {"PWD", "pwd", "Pwd", "pWd", "PASSWORD", "password", "Password", "PassWord"};
   const std::vector<std::string> blanks = {"", " ", "\t", " \t "};
@@ -44,9 +44,9 @@ inline std::vector<std::string> SpelledSecretConnectionStrings() {
       for (const std::string& around : blanks) {
         for (const Value& value : values) {
           const std::string pair = before + key + around + "=" + around + value.text;
+          strings.push_back(pair);
           for (const std::string& separator : separators) {
             for (const std::string& other : others) {
-              strings.push_back(pair);
               strings.push_back(other + separator + pair + separator);
               if (!value.runs_to_end) {
                 strings.push_back(pair + separator + other);
