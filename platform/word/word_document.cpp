@@ -77,10 +77,10 @@ size_t Document::TablesBefore(size_t position) const {
 
 void Document::AppendTableText(const Table& table, std::string& out) const {
   for (int32_t row = 1; row <= table.rows(); ++row) {
-    for (int32_t column = 1; column <= table.columns(); ++column) {
-      out += table.cell(row, column);
+    table.ForEachCellOfRow(row, [&](std::string_view text) {
+      out += text;
       out += "\r\a";
-    }
+    });
     out += "\r\a";
   }
 }

@@ -1,34 +1,54 @@
 #include "platform/word/word_export.h"
 
+#include <utility>
+
 namespace tw::platform::word {
 namespace {
 
 // Escapes `text` onto `out`. Paragraph marks within a cell and Word's
-// manual line breaks (vertical tab) become <br>.
+// manual line breaks (vertical tab) become <br>. Runs of plain text are
+// appended whole.
 void AppendHtmlText(std::string_view text, std::string& out) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+  size_t plain = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
       case '\r':
-      case '\v': out += "<br>"; break;
-      default: out += c;
+      case '\v': entity = "<br>"; break;
+      default: continue;
     }
+    out.append(text, plain, i - plain);
+    out += entity;
+    plain = i + 1;
   }
+  out.append(text, plain);
+}
+
+// About the size of a table's HTML when none of its text needs escaping, so
+// the document's HTML is built without growing many times.
+size_t HtmlSizeOf(const Table& table) {
+  size_t size = 32;
+  for (int32_t row = 1; row <= table.rows(); ++row) {
+    size += 10;  // <tr></tr>\n
+    table.ForEachCellOfRow(row, [&](std::string_view text) { size += 9 + text.size(); });
+  }
+  return size;
 }
 
 void AppendHtmlTable(const Table& table, std::string& out) {
   out += "<table border=\"1\">\n";
   for (int32_t row = 1; row <= table.rows(); ++row) {
     out += "<tr>";
-    for (int32_t column = 1; column <= table.columns(); ++column) {
+    table.ForEachCellOfRow(row, [&](std::string_view text) {
       out += "<td>";
-      AppendHtmlText(table.cell(row, column), out);
+      AppendHtmlText(text, out);
       out += "</td>";
-    }
+    });
     out += "</tr>\n";
   }
   out += "</table>\n";
@@ -63,10 +83,11 @@ void PutText(const Document& document, Sink& out) {
       continue;
     }
     for (int32_t row = 1; row <= block.table->rows(); ++row) {
-      for (int32_t column = 1; column <= block.table->columns(); ++column) {
-        if (column > 1) out.Put('\t');
-        PutPlainText(block.table->cell(row, column), out);
-      }
+      bool first = true;
+      block.table->ForEachCellOfRow(row, [&](std::string_view text) {
+        if (!std::exchange(first, false)) out.Put('\t');
+        PutPlainText(text, out);
+      });
       out.Put('\n');
     }
   }
@@ -82,10 +103,17 @@ std::string EscapeHtml(std::string_view text) {
 }
 
 std::string RenderHtml(const Document& document, std::string_view title) {
-  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  const std::vector<Block> blocks = document.Blocks();
+  size_t expected_size = 128 + title.size();
+  for (const Block& block : blocks) {
+    expected_size += block.table ? HtmlSizeOf(*block.table) : block.paragraph.size() + 8;
+  }
+  std::string out;
+  out.reserve(expected_size);
+  out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(title, out);
   out += "</title>\n</head>\n<body>\n";
-  for (const Block& block : document.Blocks()) {
+  for (const Block& block : blocks) {
     if (block.table) {
       AppendHtmlTable(*block.table, out);
     } else {

@@ -34,13 +34,14 @@ void AppendWithParagraphMarks(std::string_view text, std::string& out) {
   }
 }
 
-// The argument's text (CStr), appended as a cell keeps it; text arguments
-// are read in place.
-void AppendArgumentText(const Variant& value, std::string& out) {
+// Calls use(text) with the argument's text (CStr); text arguments are read
+// in place.
+template <class Use>
+void WithArgumentText(const Variant& value, Use&& use) {
   if (value.IsString()) {
-    AppendWithParagraphMarks(value.StringRef(), out);
+    use(std::string_view(value.StringRef()));
   } else {
-    AppendWithParagraphMarks(value.ToString(), out);
+    use(std::string_view(value.ToString()));
   }
 }
 
@@ -69,24 +70,71 @@ void Table::CheckCell(int32_t row, int32_t column) const {
   }
 }
 
-const std::string& Table::cell(int32_t row, int32_t column) const {
-  static const std::string kEmptyCell;
+std::string_view Table::cell(int32_t row, int32_t column) const {
   CheckCell(row, column);
-  const std::vector<std::string>& cells = rows_of_[static_cast<size_t>(row - 1)];
-  const auto index = static_cast<size_t>(column - 1);
-  return index < cells.size() ? cells[index] : kEmptyCell;
+  std::string_view rest = rows_of_[static_cast<size_t>(row - 1)];
+  for (int32_t before = 1; before < column; ++before) {
+    const size_t end = rest.find(kCellEnd);
+    if (end == std::string_view::npos) return {};
+    rest.remove_prefix(end + 1);
+  }
+  return rest.substr(0, std::min(rest.find(kCellEnd), rest.size()));
 }
 
-std::string& Table::cell(int32_t row, int32_t column) {
+std::pair<size_t, size_t> Table::Locate(int32_t row, int32_t column, bool store) {
   CheckCell(row, column);
-  std::vector<std::string>& cells = rows_of_[static_cast<size_t>(row - 1)];
-  const auto index = static_cast<size_t>(column - 1);
-  if (index >= cells.size()) {
-    if (cells.capacity() == 0) cells.reserve(last_row_length_);
-    cells.resize(index + 1);
-    last_row_length_ = cells.size();
+  std::string& stored = rows_of_[static_cast<size_t>(row - 1)];
+  size_t start = 0;
+  int32_t stored_columns = 0;
+  for (size_t end; (end = stored.find(kCellEnd, start)) != std::string::npos; start = end + 1) {
+    if (++stored_columns == column) return {start, end};
   }
-  return cells[index];
+  if (!store) return {std::string::npos, std::string::npos};
+  if (stored.empty()) {
+    const auto index = static_cast<size_t>(row - 1);
+    // A little more than the row before took, so a slightly longer row
+    // still fits.
+    if (last_started_row_ != index) stored.reserve(rows_of_[last_started_row_].size() + 16);
+    last_started_row_ = index;
+  }
+  stored.append(static_cast<size_t>(column - stored_columns), kCellEnd);
+  return {stored.size() - 1, stored.size() - 1};
+}
+
+void Table::Insert(std::string& row, size_t at, std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) {
+    row.insert(at, text);
+    return;
+  }
+  row.insert(at, NormalizeParagraphMarks(text));
+}
+
+void Table::SetCell(int32_t row, int32_t column, std::string_view text) {
+  if (text.empty()) {
+    ClearCell(row, column);
+    return;
+  }
+  const auto [start, end] = Locate(row, column, true);
+  std::string& stored = rows_of_[static_cast<size_t>(row - 1)];
+  stored.erase(start, end - start);
+  Insert(stored, start, text);
+}
+
+void Table::AppendToCell(int32_t row, int32_t column, std::string_view text) {
+  if (text.empty()) return CheckCell(row, column);
+  Insert(rows_of_[static_cast<size_t>(row - 1)], Locate(row, column, true).second, text);
+}
+
+void Table::PrependToCell(int32_t row, int32_t column, std::string_view text) {
+  if (text.empty()) return CheckCell(row, column);
+  Insert(rows_of_[static_cast<size_t>(row - 1)], Locate(row, column, true).first, text);
+}
+
+bool Table::ClearCell(int32_t row, int32_t column) {
+  const auto [start, end] = Locate(row, column, false);
+  if (start == end) return false;  // empty, or not stored
+  rows_of_[static_cast<size_t>(row - 1)].erase(start, end - start);
+  return true;
 }
 
 const MemberTable<Table>& Table::Members() {
@@ -129,26 +177,28 @@ const MemberTable<CellRange>& CellRange::Members() {
   static const MemberTable<CellRange> table = [] {
     MemberTable<CellRange> t;
     t.Property(
-        "Text", [](CellRange& self, const CallArgs&) { return Variant(self.text() + "\r\a"); },
+        "Text",
+        [](CellRange& self, const CallArgs&) {
+          std::string text(self.table_->cell(self.row_, self.column_));
+          return Variant(text += "\r\a");
+        },
         [](CellRange& self, const CallArgs&, const Variant& value) {
-          self.text() = NormalizeParagraphMarks(value.ToString());
+          WithArgumentText(value, [&](std::string_view text) { self.table_->SetCell(self.row_, self.column_, text); });
         });
     // Deleting a whole cell's range empties the cell; the cell itself stays.
     // The result is the number of units deleted, as Word counts it here.
     t.Method(
         "Delete", {"Unit", "Count"},
         [](CellRange& self, const CallArgs&) {
-          const bool had_text = !self.text().empty();
-          self.text().clear();
-          return Variant(int32_t{had_text ? 1 : 0});
+          return Variant(int32_t{self.table_->ClearCell(self.row_, self.column_) ? 1 : 0});
         },
         0);
     t.Method("InsertAfter", {"Text"}, [](CellRange& self, const CallArgs& a) {
-      AppendArgumentText(a[0], self.text());
+      WithArgumentText(a[0], [&](std::string_view text) { self.table_->AppendToCell(self.row_, self.column_, text); });
       return Variant();
     });
     t.Method("InsertBefore", {"Text"}, [](CellRange& self, const CallArgs& a) {
-      self.text().insert(0, NormalizeParagraphMarks(a[0].ToString()));
+      WithArgumentText(a[0], [&](std::string_view text) { self.table_->PrependToCell(self.row_, self.column_, text); });
       return Variant();
     });
     return t;

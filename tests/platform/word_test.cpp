@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "automation/apartment.h"
 #include "automation/dispatch.h"
 #include "automation/error.h"
@@ -95,6 +99,57 @@ TEST_F(WordTest, CellDeleteThenInsertAfterFillsExactlyThatCell) {
   EXPECT_EQ(Call(cell, "Text").ToString(), "2,3\r\a");  // Word's end-of-cell mark
 }
 
+// Cells of one row share their storage: editing any cell, in any order, with
+// text of any length, leaves every other cell as it was. Checked against a
+// plain model over a fixed sequence of random edits.
+TEST_F(WordTest, CellEditsInAnyOrderChangeOnlyTheirCell) {
+  word_->AddDocument();
+  constexpr int32_t kRows = 3, kColumns = 5;
+  ObjectRef table = AddTableAtSelection(kRows, kColumns);
+  std::vector<std::vector<std::string>> model(kRows, std::vector<std::string>(kColumns));
+  const std::string_view texts[] = {"", "a", "Crème brûlée", "line\nbreak", "two\r\nlines", "a longer cell text, past any small buffer"};
+  const auto stored = [](std::string_view text) {  // as Word keeps it: line breaks become paragraph marks
+    std::string kept;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      kept += text[i] == '\n' ? '\r' : text[i];
+    }
+    return kept;
+  };
+  std::mt19937 random(7);
+  for (int step = 0; step < 400; ++step) {
+    const auto row = static_cast<int32_t>(random() % kRows) + 1;
+    const auto column = static_cast<int32_t>(random() % kColumns) + 1;
+    const std::string_view text = texts[random() % std::size(texts)];
+    std::string& expected = model[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+    ObjectRef range = CallObject(CallObject(table, "Cell", {Variant(row), Variant(column)}), "Range");
+    switch (random() % 5) {
+      case 0: {
+        const Variant deleted = Call(range, "Delete");
+        EXPECT_EQ(deleted, Variant(int32_t{expected.empty() ? 0 : 1}));
+        expected.clear();
+        break;
+      }
+      case 1: Call(range, "InsertAfter", {Variant(text)}); expected += stored(text); break;
+      case 2: Call(range, "InsertBefore", {Variant(text)}); expected.insert(0, stored(text)); break;
+      case 3: automation::Put(range, "Text", Variant(text)); expected = stored(text); break;
+      default: Call(range, "InsertAfter", {Variant(step)}); expected += std::to_string(step); break;
+    }
+    ASSERT_EQ(Call(range, "Text").ToString(), expected + "\r\a") << "step " << step;
+  }
+  const Table& written = *word_->active_document()->tables().at(0);
+  std::string rows_as_text;
+  for (int32_t row = 1; row <= kRows; ++row) {
+    for (int32_t column = 1; column <= kColumns; ++column) {
+      const std::string& expected = model[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+      EXPECT_EQ(written.cell(row, column), expected) << row << "," << column;
+      rows_as_text += expected + "\r\a";
+    }
+    rows_as_text += "\r\a";
+  }
+  EXPECT_EQ(word_->active_document()->Text(), rows_as_text + "\r");
+}
+
 TEST_F(WordTest, CellsOutsideTheTableAndBadSizesRaiseWordsErrors) {
   word_->AddDocument();
   ObjectRef table = AddTableAtSelection(2, 2);
@@ -150,7 +205,7 @@ TEST_F(WordTest, TableSplitsTheParagraphAtTheRange) {
 TEST_F(WordTest, TypingBesideATableNeverJoinsItsParagraph) {
   auto document = word_->AddDocument("A");
   auto table = document->AddTable(1, 1, 1, 1, 1, 0);
-  table->cell(1, 1) = "cell";
+  table->SetCell(1, 1, "cell");
   document->set_insertion_point(2);  // just before the table's mark
   document->TypeText("B");
   document->set_insertion_point(document->end());
@@ -175,8 +230,8 @@ TEST_F(WordTest, ContentRangeTypesAParagraphAndDeletingItRemovesTables) {
 TEST_F(WordTest, HtmlSaveEscapesTextAndWritesTablesAsTables) {
   auto document = word_->AddDocument("Tom & Jerry <b>\"Quotes\"</b>");
   auto table = document->AddTable(document->end(), document->end(), 2, 2, 1, 0);
-  table->cell(1, 1) = "<script>alert('x')</script>";
-  table->cell(2, 2) = "a\rb";
+  table->SetCell(1, 1, "<script>alert('x')</script>");
+  table->SetCell(2, 2, "a\rb");
   const auto file = folder_.path() / "report.HTML";
   document->SaveAs(file);
 
@@ -193,8 +248,8 @@ TEST_F(WordTest, HtmlSaveEscapesTextAndWritesTablesAsTables) {
 TEST_F(WordTest, TextSaveWritesTableRowsWithTabs) {
   auto document = word_->AddDocument("Sales\rReport");
   auto table = document->AddTable(document->end(), document->end(), 2, 3, 1, 0);
-  table->cell(1, 1) = "Product";
-  table->cell(2, 3) = "12.5";
+  table->SetCell(1, 1, "Product");
+  table->SetCell(2, 3, "12.5");
   ObjectRef saved = document;
   const auto file = folder_.path() / "report.htm";
   Call(saved, "SaveAs", {Variant(file.string()), Variant(int32_t{2})});  // wdFormatText wins over the extension
@@ -204,7 +259,7 @@ TEST_F(WordTest, TextSaveWritesTableRowsWithTabs) {
 TEST_F(WordTest, VisibleAndTablesAreRecorded) {
   auto document = word_->AddDocument();
   auto table = document->AddTable(0, 0, 1, 2, 1, 0);
-  table->cell(1, 2) = "x";
+  table->SetCell(1, 2, "x");
   automation::Put(word_object_, "Visible", Variant(true));
   EXPECT_TRUE(Call(word_object_, "Visible").ToBoolean());
   word_->RecordTables();
@@ -226,8 +281,8 @@ TEST_F(WordTest, VisibleAndTablesAreRecorded) {
 TEST_F(WordTest, ALargeTableIsRecordedByItsFirstRows) {
   auto document = word_->AddDocument();
   auto table = document->AddTable(0, 0, 50001, 6, 1, 0);
-  table->cell(33, 6) = "last shown";
-  table->cell(34, 1) = "not shown";
+  table->SetCell(33, 6, "last shown");
+  table->SetCell(34, 1, "not shown");
   word_->RecordTables();
   const auto tables = automation::Apartment::Current().transcript().OfKind("word_table");
   ASSERT_EQ(tables.size(), 1u);

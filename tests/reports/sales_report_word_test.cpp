@@ -37,7 +37,7 @@ class SalesReportWordTest : public reports_testing::ReportTest {
       automation::Call(automation::CallObject(automation::ObjectRef(document), "Tables"), "Add",
                        {automation::CallObject(automation::CallObject(automation::ObjectRef(word), "Selection"), "Range"),
                         int32_t{1}, int32_t{1}});
-      document->tables().front()->cell(1, 1) = "theirs";
+      document->tables().front()->SetCell(1, 1, "theirs");
     }
     ReportArguments arguments;
     arguments.oex = Variant(automation::ObjectRef(word));
