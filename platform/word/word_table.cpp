@@ -155,13 +155,13 @@ const MemberTable<Table>& Table::Members() {
 }
 
 Cell::Cell(std::shared_ptr<Table> table, int32_t row, int32_t column)
-    : table_(std::move(table)), row_(row), column_(column) {}
+    : table_(std::move(table)), row_(row), column_(column), range_(*table_, row, column) {}
 
 const MemberTable<Cell>& Cell::Members() {
   static const MemberTable<Cell> table = [] {
     MemberTable<Cell> t;
     t.Property("Range", [](Cell& self, const CallArgs&) {
-      return Variant(std::make_shared<CellRange>(self.table_, self.row_, self.column_));
+      return Variant(automation::ObjectRef(self.shared_from_this(), &self.range_));
     });
     t.Property("RowIndex", [](Cell& self, const CallArgs&) { return Variant(self.row_); });
     t.Property("ColumnIndex", [](Cell& self, const CallArgs&) { return Variant(self.column_); });
@@ -169,9 +169,6 @@ const MemberTable<Cell>& Cell::Members() {
   }();
   return table;
 }
-
-CellRange::CellRange(std::shared_ptr<Table> table, int32_t row, int32_t column)
-    : table_(std::move(table)), row_(row), column_(column) {}
 
 const MemberTable<CellRange>& CellRange::Members() {
   static const MemberTable<CellRange> table = [] {

@@ -80,6 +80,21 @@ class Table : public automation::Automatable<Table> {
   size_t last_started_row_ = 0;
 };
 
+// Cell.Range: the cell's text. Text reads as Word gives it, with the
+// end-of-cell mark "\r\a" after the cell's own text. It lives inside its
+// Cell and is handed out sharing the Cell's ownership, so it costs no object
+// of its own and keeps the Cell, and so the table, alive.
+class CellRange : public automation::Automatable<CellRange> {
+ public:
+  CellRange(Table& table, int32_t row, int32_t column) : table_(&table), row_(row), column_(column) {}
+  static const automation::MemberTable<CellRange>& Members();
+  std::string_view TypeName() const override { return "Range"; }
+
+ private:
+  Table* table_;
+  int32_t row_, column_;
+};
+
 // Table.Cell(row, column).
 class Cell : public automation::Automatable<Cell> {
  public:
@@ -90,19 +105,7 @@ class Cell : public automation::Automatable<Cell> {
  private:
   std::shared_ptr<Table> table_;
   int32_t row_, column_;
-};
-
-// Cell.Range: the cell's text. Text reads as Word gives it, with the
-// end-of-cell mark "\r\a" after the cell's own text.
-class CellRange : public automation::Automatable<CellRange> {
- public:
-  CellRange(std::shared_ptr<Table> table, int32_t row, int32_t column);
-  static const automation::MemberTable<CellRange>& Members();
-  std::string_view TypeName() const override { return "Range"; }
-
- private:
-  std::shared_ptr<Table> table_;
-  int32_t row_, column_;
+  CellRange range_;
 };
 
 // Table.Rows and Table.Columns: only their Count is answered.

@@ -1,5 +1,9 @@
 #include "automation/dispatch.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -60,33 +64,31 @@ void Arguments::Slots::reserve(size_t capacity) {
 }
 
 void Arguments::Slots::push_back(Slot slot) {
-  if (size_ == capacity_) reserve(capacity_ * 2);
-  new (data_ + size_) Slot(std::move(slot));
-  ++size_;
+  emplace_back(std::move(slot.name), std::move(slot.value), slot.reference);
 }
 
 Arguments::Arguments(std::initializer_list<Variant> values) {
   slots_.reserve(values.size());
-  for (const Variant& value : values) slots_.push_back({{}, value, nullptr});
+  for (const Variant& value : values) slots_.emplace_back({}, value, nullptr);
 }
 
 Arguments& Arguments::Value(Variant value) {
-  slots_.push_back({{}, std::move(value), nullptr});
+  slots_.emplace_back({}, std::move(value), nullptr);
   return *this;
 }
 
 Arguments& Arguments::Ref(Variant& variable) {
-  slots_.push_back({{}, {}, &variable});
+  slots_.emplace_back({}, Variant(), &variable);
   return *this;
 }
 
 Arguments& Arguments::Named(std::string name, Variant value) {
-  slots_.push_back({std::move(name), std::move(value), nullptr});
+  slots_.emplace_back(std::move(name), std::move(value), nullptr);
   return *this;
 }
 
 Arguments& Arguments::NamedRef(std::string name, Variant& variable) {
-  slots_.push_back({std::move(name), {}, &variable});
+  slots_.emplace_back(std::move(name), Variant(), &variable);
   return *this;
 }
 
@@ -148,26 +150,51 @@ ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::init
 
 namespace {
 
-// Member names are ASCII; the C library's tolower would also consult the
-// locale on every character.
-constexpr unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; }
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+// Up to eight bytes of `text` from `at`, the first in the lowest byte, zeros
+// past the end.
+uint64_t LoadWord(std::string_view text, size_t at) {
+  const size_t count = std::min<size_t>(8, text.size() - at);
+  uint64_t word = 0;
+  if (count == 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+  }
+  for (size_t i = 0; i < count; ++i) word |= uint64_t{static_cast<unsigned char>(text[at + i])} << (8 * i);
+  return word;
+}
+
+// The word with its ASCII capitals made small, eight bytes at once; other
+// bytes (non-ASCII ones included) are left alone, as COM's name look-up
+// folds only ASCII.
+uint64_t FoldAsciiWord(uint64_t word) {
+  const uint64_t low_seven = word & (0x7f * kEveryByte);
+  const uint64_t from_a = low_seven + (0x80 - 'A') * kEveryByte;     // top bit set from 'A' on
+  const uint64_t past_z = low_seven + (0x80 - 'Z' - 1) * kEveryByte;  // top bit set past 'Z'
+  const uint64_t capitals = from_a & ~past_z & ~word & (0x80 * kEveryByte);
+  return word | (capitals >> 2);  // 0x80 >> 2 is the case bit, 0x20
+}
 
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  // Callers mostly spell a member as it is defined.
-  if (a == b) return true;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+  for (size_t at = 0; at < a.size(); at += 8) {
+    const uint64_t x = LoadWord(a, at), y = LoadWord(b, at);
+    if (x != y && FoldAsciiWord(x) != FoldAsciiWord(y)) return false;
   }
   return true;
 }
 
 size_t NameHash(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
-  for (char c : name) hash = (hash ^ FoldAscii(static_cast<unsigned char>(c))) * 0x100000001b3u;
-  return static_cast<size_t>(hash);
+  uint64_t hash = name.size() * 0x9e3779b97f4a7c15u;
+  for (size_t at = 0; at < name.size(); at += 8) {
+    hash = (hash ^ FoldAsciiWord(LoadWord(name, at))) * 0xff51afd7ed558ccdu;
+    hash ^= hash >> 32;
+  }
+  return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
 }  // namespace tw::automation

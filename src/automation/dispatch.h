@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,14 @@ class Arguments {
     const Slot& back() const { return data_[size_ - 1]; }
     void reserve(size_t capacity);
     void push_back(Slot slot);
+    // Makes the next slot in place from a value and a reference.
+    template <class Value>
+    Slot& emplace_back(std::string name, Value&& value, Variant* reference) {
+      if (size_ == capacity_) reserve(capacity_ * 2);
+      Slot* slot = new (data_ + size_) Slot{std::move(name), Variant(std::forward<Value>(value)), reference};
+      ++size_;
+      return *slot;
+    }
 
    private:
     Slot* inline_slots() { return reinterpret_cast<Slot*>(inline_storage_); }

@@ -2,15 +2,19 @@
 // a name, its parameter names (for named arguments and the argument count)
 // and a getter/method and optional setter. Look-up ignores case.
 //
-// A call allocates nothing on the heap when every parameter is given: the
-// name is hashed and compared without a lower-cased copy, and the placed
-// arguments live on the stack.
+// A call allocates nothing on the heap when it passes at most eight
+// parameters: the name is hashed and compared without a lower-cased copy in
+// an open-addressed index built with the table, and the placed arguments and
+// the left-out optional ones live on the stack.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "automation/dispatch.h"
@@ -38,23 +42,23 @@ class MemberTable {
     return Define(std::move(name), std::move(parameters), required, std::move(get), std::move(put));
   }
 
-  bool Has(std::string_view name) const { return members_.find(name) != members_.end(); }
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
   // The members in the order they were defined: the order of the interface.
   const std::vector<std::string>& Names() const { return order_; }
   // The parameter names of a member, or nullptr when there is none.
   const std::vector<std::string>* ParametersOf(std::string_view name) const {
-    auto found = members_.find(name);
-    return found == members_.end() ? nullptr : &found->second.parameters;
+    const Member* found = Find(name);
+    return found ? &found->parameters : nullptr;
   }
 
   Variant Invoke(Object& self, std::string_view type_name, std::string_view name, CallKind kind,
                  Arguments& arguments) const {
-    auto found = members_.find(name);
-    if (found == members_.end()) {
+    const Member* found = Find(name);
+    if (!found) {
       Raise(vberr::kMemberNotSupported, std::string(type_name),
             "Object doesn't support this property or method: " + std::string(type_name) + "." + std::string(name));
     }
-    const Member& member = found->second;
+    const Member& member = *found;
     Variant new_value;
     auto& slots = arguments.slots();
     size_t positional_end = slots.size();
@@ -95,9 +99,9 @@ class MemberTable {
       placed[position] = &slot.get();
     }
     // Each left-out argument is a variable of its own, which the callee may
-    // assign: on the stack for members of a handful of parameters, else
-    // reserved up front, so the pointers stay valid.
-    std::array<Variant, kInlineParameters> inline_missing;
+    // assign: on the stack for members of a handful of parameters (made only
+    // when left out), else reserved up front, so the pointers stay valid.
+    std::array<std::optional<Variant>, kInlineParameters> inline_missing;
     std::vector<Variant> heap_missing;
     size_t missing_count = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -107,7 +111,7 @@ class MemberTable {
               "Argument not optional: " + member.parameters[i] + " of " + std::string(type_name) + "." + member.name);
       }
       if (placed.size() <= kInlineParameters) {
-        placed[i] = &(inline_missing[missing_count++] = Variant::Missing());
+        placed[i] = &inline_missing[missing_count++].emplace(Variant::Missing());
         continue;
       }
       if (heap_missing.capacity() == 0) heap_missing.reserve(placed.size());
@@ -124,22 +128,24 @@ class MemberTable {
  private:
   struct Member {
     std::string name;
+    size_t hash;  // NameHash(name)
     std::vector<std::string> parameters;
     size_t required;
     Getter get;
     Setter put;
   };
 
-  // Keys keep the name as defined; hashing and equality ignore case, and
-  // take a std::string_view without building a string.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return NameHash(name); }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
-  };
+  const Member* Find(std::string_view name) const {
+    if (index_.empty()) return nullptr;
+    const size_t hash = NameHash(name);
+    const size_t mask = index_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const uint32_t entry = index_[i];
+      if (entry == 0) return nullptr;
+      const Member& member = members_[entry - 1];
+      if (member.hash == hash && SameName(member.name, name)) return &member;
+    }
+  }
   static size_t PositionOf(const Member& member, std::string_view name) {
     for (size_t i = 0; i < member.parameters.size(); ++i) {
       if (SameName(member.parameters[i], name)) return i;
@@ -153,19 +159,33 @@ class MemberTable {
   }
 
   MemberTable& Define(std::string name, std::vector<std::string> parameters, size_t required, Getter get, Setter put) {
-    Member member{name, std::move(parameters), 0, std::move(get), std::move(put)};
+    const size_t hash = NameHash(name);
+    Member member{name, hash, std::move(parameters), 0, std::move(get), std::move(put)};
     member.required = std::min(required, member.parameters.size());
-    auto found = members_.find(name);
-    if (found == members_.end()) {
-      order_.push_back(name);
-      members_.emplace(std::move(name), std::move(member));
+    if (const Member* found = Find(name)) {
+      members_[static_cast<size_t>(found - members_.data())] = std::move(member);
+      return *this;
+    }
+    order_.push_back(std::move(name));
+    members_.push_back(std::move(member));
+    // At most a quarter full, so a probe ends after a slot or two.
+    if (members_.size() * 4 > index_.size()) {
+      index_.assign(std::bit_ceil(members_.size() * 8), 0);
+      for (size_t position = 0; position < members_.size(); ++position) Place(position);
     } else {
-      found->second = std::move(member);
+      Place(members_.size() - 1);
     }
     return *this;
   }
+  void Place(size_t position) {
+    const size_t mask = index_.size() - 1;
+    size_t i = members_[position].hash & mask;
+    while (index_[i] != 0) i = (i + 1) & mask;
+    index_[i] = static_cast<uint32_t>(position + 1);
+  }
 
-  std::unordered_map<std::string, Member, KeyHash, KeyEqual> members_;
+  std::vector<Member> members_;    // in the order they were defined
+  std::vector<uint32_t> index_;    // by NameHash: position in members_ + 1, or 0 for a free slot
   std::vector<std::string> order_;
 };
 

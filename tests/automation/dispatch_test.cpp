@@ -126,6 +126,62 @@ TEST(Dispatch, MemberNamesIgnoreCase) {
   EXPECT_EQ(Call(counter, "vAlUe").ToLong(), 7);
 }
 
+// Names are compared eight bytes at a time: the case of an ASCII letter is
+// ignored at every position of names of every length, and nothing else is
+// folded, not the neighbours of the letters nor letters outside ASCII.
+TEST(Dispatch, NameComparisonFoldsOnlyAsciiLettersAtEveryPosition) {
+  const std::string base = "abcdefghijklmnopqrstuvwxyz";
+  for (size_t length = 1; length <= 20; ++length) {
+    const std::string name = base.substr(0, length);
+    for (size_t at = 0; at < length; ++at) {
+      std::string capital = name;
+      capital[at] = static_cast<char>(capital[at] - 'a' + 'A');
+      EXPECT_TRUE(SameName(name, capital)) << capital;
+      EXPECT_EQ(NameHash(name), NameHash(capital)) << capital;
+      std::string other = name;
+      other[at] = '0';
+      EXPECT_FALSE(SameName(name, other)) << other;
+    }
+    EXPECT_FALSE(SameName(name, name + "a"));
+  }
+  const std::pair<std::string_view, std::string_view> unlike[] = {
+      {"@", "`"}, {"[", "{"}, {"Z_", "z\x7f"}, {"\xc3\x89t\xc3\xa9", "\xc3\xa9t\xc3\xa9"}, {"\xc1", "\xe1"}, {"a", ""},
+  };
+  for (const auto& [a, b] : unlike) EXPECT_FALSE(SameName(a, b)) << a << " / " << b;
+  EXPECT_TRUE(SameName("\xc3\x89T\xc3\xa9", "\xc3\x89t\xc3\xa9"));
+  EXPECT_TRUE(SameName("", ""));
+}
+
+// A table of many members finds each by any spelling and no other.
+TEST(Dispatch, ManyMembersAreEachFoundByTheirOwnName) {
+  struct Wide : Automatable<Wide> {
+    std::string_view TypeName() const override { return "Wide"; }
+    static const MemberTable<Wide>& Members() {
+      static const MemberTable<Wide> table = [] {
+        MemberTable<Wide> t;
+        for (int32_t i = 0; i < 300; ++i) {
+          t.Property("Member" + std::to_string(i), [i](Wide&, const CallArgs&) { return Variant(i); });
+        }
+        t.Property("Member7", [](Wide&, const CallArgs&) { return Variant("redefined"); });
+        return t;
+      }();
+      return table;
+    }
+  };
+  ObjectRef wide = std::make_shared<Wide>();
+  for (int32_t i = 0; i < 300; ++i) {
+    const Variant expected = i == 7 ? Variant("redefined") : Variant(i);
+    EXPECT_EQ(Call(wide, "MEMBER" + std::to_string(i)), expected) << i;
+  }
+  EXPECT_EQ(wide->MemberNames().size(), 300u);
+  try {
+    Call(wide, "Member300");
+    FAIL() << "Member300 was found";
+  } catch (const AutomationError& error) {
+    EXPECT_EQ(error.number(), vberr::kMemberNotSupported);
+  }
+}
+
 TEST(Dispatch, ByReferenceArgumentIsChangedInTheCallersVariable) {
   ObjectRef counter = std::make_shared<Counter>();
   Put(counter, "Value", Variant(3));

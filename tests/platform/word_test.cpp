@@ -99,6 +99,22 @@ TEST_F(WordTest, CellDeleteThenInsertAfterFillsExactlyThatCell) {
   EXPECT_EQ(Call(cell, "Text").ToString(), "2,3\r\a");  // Word's end-of-cell mark
 }
 
+// A cell's range keeps what it needs alive: the table may be gone from the
+// document and every other handle dropped.
+TEST_F(WordTest, ACellsRangeOutlivesItsCellAndTable) {
+  word_->AddDocument();
+  ObjectRef range;
+  {
+    ObjectRef table = AddTableAtSelection(2, 2);
+    range = CallObject(CallObject(table, "Cell", {Variant(int32_t{2}), Variant(int32_t{1})}), "Range");
+  }
+  Call(CallObject(CallObject(word_, "ActiveDocument"), "Content"), "Delete");
+  ASSERT_TRUE(word_->active_document()->tables().empty());
+  Call(range, "InsertAfter", {Variant("still here")});
+  EXPECT_EQ(Call(range, "Text").ToString(), "still here\r\a");
+  EXPECT_EQ(range->TypeName(), "Range");
+}
+
 // Cells of one row share their storage: editing any cell, in any order, with
 // text of any length, leaves every other cell as it was. Checked against a
 // plain model over a fixed sequence of random edits.
