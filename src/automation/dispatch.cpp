@@ -69,11 +69,11 @@ void Arguments::Slots::push_back(Slot slot) {
 
 Arguments::Arguments(std::initializer_list<Variant> values) {
   slots_.reserve(values.size());
-  for (const Variant& value : values) slots_.emplace_back({}, value, nullptr);
+  for (const Variant& value : values) slots_.emplace_back(value);
 }
 
 Arguments& Arguments::Value(Variant value) {
-  slots_.emplace_back({}, std::move(value), nullptr);
+  slots_.emplace_back(std::move(value));
   return *this;
 }
 
@@ -139,7 +139,12 @@ void Put(const ObjectRef& object, std::string_view member, Arguments& indexes, V
 }
 
 ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::initializer_list<Variant> values) {
-  Variant result = Call(object, member, values);
+  Arguments arguments(values);
+  return CallObject(object, member, arguments);
+}
+
+ObjectRef CallObject(const ObjectRef& object, std::string_view member, Arguments& arguments) {
+  Variant result = Call(object, member, arguments);
   if (!result.IsObject()) {
     Raise(vberr::kTypeMismatch, "Automation",
           "Type mismatch: ." + std::string(member) + " returned " + std::string(TypeNameOf(result.type())) +
@@ -152,18 +157,28 @@ namespace {
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 
-// Up to eight bytes of `text` from `at`, the first in the lowest byte, zeros
-// past the end.
-uint64_t LoadWord(std::string_view text, size_t at) {
-  const size_t count = std::min<size_t>(8, text.size() - at);
-  uint64_t word = 0;
-  if (count == 8) {
-    std::memcpy(&word, text.data() + at, 8);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
+template <class Word>
+Word LoadBytes(const char* from) {
+  Word word;
+  std::memcpy(&word, from, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof word == 8) word = __builtin_bswap64(word);
+    if constexpr (sizeof word == 4) word = __builtin_bswap32(word);
   }
-  for (size_t i = 0; i < count; ++i) word |= uint64_t{static_cast<unsigned char>(text[at + i])} << (8 * i);
   return word;
+}
+
+// Up to eight bytes of `text` from `at`, the first in the lowest byte, zeros
+// past the end: whole words, two overlapping halves, or three single bytes.
+uint64_t LoadWord(std::string_view text, size_t at) {
+  const char* from = text.data() + at;
+  const size_t count = std::min<size_t>(8, text.size() - at);
+  if (count == 8) return LoadBytes<uint64_t>(from);
+  if (count >= 4) {
+    return LoadBytes<uint32_t>(from) | uint64_t{LoadBytes<uint32_t>(from + count - 4)} << (8 * (count - 4));
+  }
+  const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(from[i])} << (8 * i); };
+  return count == 0 ? 0 : byte(0) | byte(count / 2) | byte(count - 1);
 }
 
 // The word with its ASCII capitals made small, eight bytes at once; other

@@ -66,6 +66,14 @@ class Arguments {
     const Slot& back() const { return data_[size_ - 1]; }
     void reserve(size_t capacity);
     void push_back(Slot slot);
+    // Makes the next slot in place: a positional argument by value.
+    template <class Value>
+    Slot& emplace_back(Value&& value) {
+      if (size_ == capacity_) reserve(capacity_ * 2);
+      Slot* slot = new (data_ + size_) Slot{std::string(), Variant(std::forward<Value>(value)), nullptr};
+      ++size_;
+      return *slot;
+    }
     // Makes the next slot in place from a value and a reference.
     template <class Value>
     Slot& emplace_back(std::string name, Value&& value, Variant* reference) {
@@ -149,6 +157,7 @@ void Put(const ObjectRef& object, std::string_view member, Arguments& indexes, V
 // Calls a member that must return an object (a Set statement); raises 91
 // when it returns Nothing and 13 when it returns no object.
 ObjectRef CallObject(const ObjectRef& object, std::string_view member, std::initializer_list<Variant> values = {});
+ObjectRef CallObject(const ObjectRef& object, std::string_view member, Arguments& arguments);
 
 // ASCII case-insensitive comparison, as COM compares member names.
 bool SameName(std::string_view a, std::string_view b);

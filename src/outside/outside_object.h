@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "automation/dispatch.h"
 #include "automation/variant.h"
@@ -30,6 +31,20 @@ class OutsideObject {
     return automation::Call(object_, member, arguments);
   }
   ObjectRef GetObject(std::string_view member, std::initializer_list<Variant> arguments = {}) const {
+    return automation::CallObject(object_, member, arguments);
+  }
+  // The same calls with each argument made in its place, for calls made once
+  // per cell of a report: no argument is copied.
+  template <class... Values>
+  Variant GetWith(std::string_view member, Values&&... values) const {
+    automation::Arguments arguments;
+    (arguments.slots().emplace_back(std::forward<Values>(values)), ...);
+    return automation::Call(object_, member, arguments);
+  }
+  template <class... Values>
+  ObjectRef GetObjectWith(std::string_view member, Values&&... values) const {
+    automation::Arguments arguments;
+    (arguments.slots().emplace_back(std::forward<Values>(values)), ...);
     return automation::CallObject(object_, member, arguments);
   }
   void Set(std::string_view member, Variant value) const { automation::Put(object_, member, std::move(value)); }

@@ -4,11 +4,12 @@
 
 namespace tw::outside {
 
-void WordRange::Delete() const { Get("Delete"); }
-void WordRange::InsertAfter(const std::string& text) const { Get("InsertAfter", {text}); }
+void WordRange::Delete() const { GetWith("Delete"); }
+void WordRange::InsertAfter(std::string text) const { GetWith("InsertAfter", std::move(text)); }
 
 WordRange WordTable::CellRange(int32_t row, int32_t column) const {
-  return WordRange(automation::CallObject(GetObject("Cell", {row, column}), "Range"));
+  automation::Arguments none;
+  return WordRange(automation::CallObject(GetObjectWith("Cell", row, column), "Range", none));
 }
 
 std::string WordDocument::Path() const { return Get("Path").ToString(); }

@@ -13,7 +13,7 @@ class WordRange : public OutsideObject {
  public:
   using OutsideObject::OutsideObject;
   void Delete() const;
-  void InsertAfter(const std::string& text) const;
+  void InsertAfter(std::string text) const;
 };
 
 class WordTable : public OutsideObject {
