@@ -1,5 +1,6 @@
 #include "automation/vb_conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -216,11 +217,19 @@ std::string FormatVbNumber(double value) {
   if (std::isinf(value)) return value < 0 ? "-1.#INF" : "1.#INF";
   if (value == 0) return "0";
 
-  // 15 significant digits: d.dddddddddddddde±x
+  // 15 significant digits: d.dddddddddddddde±x. When the shortest form that
+  // reads back as the same double has at most 15 digits, it is that rounding
+  // already (a normal double is nearer to it than half a unit of the 15th
+  // digit), and it is much quicker to find than a fixed precision.
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
-  const std::string_view printed(buffer, static_cast<size_t>(result.ptr - buffer));
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+  std::string_view printed(buffer, static_cast<size_t>(result.ptr - buffer));
+  const auto digit_count = std::count_if(printed.begin(), printed.begin() + static_cast<ptrdiff_t>(printed.find('e')),
+                                         [](char c) { return IsDigit(c); });
+  if (digit_count > 15 || std::fabs(value) < std::numeric_limits<double>::min()) {
+    result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, 14);
+    printed = std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
+  }
   const bool negative = printed.front() == '-';
   const size_t e = printed.find('e');
   std::string digits;

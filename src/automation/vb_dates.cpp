@@ -1,5 +1,6 @@
 #include "automation/vb_dates.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -123,9 +124,21 @@ int SecondsOfDay(double date) { return static_cast<int>(Decode(date).seconds); }
 
 std::string FormatShortDate(double date) {
   const DateTimeParts parts = SplitDate(date);
-  std::string year = std::to_string(parts.year);
-  year.insert(0, 4 - year.size(), '0');
-  return std::to_string(parts.month) + "/" + std::to_string(parts.day) + "/" + year;
+  // m/d/yyyy without temporaries: this runs for every date cell of a report.
+  std::string text;
+  text.reserve(10);
+  const auto append = [&text](int value, size_t width) {
+    char digits[16];
+    const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (count < width) text.append(width - count, '0');
+    text.append(digits, count);
+  };
+  append(parts.month, 1);
+  text += '/';
+  append(parts.day, 1);
+  text += '/';
+  append(parts.year, 4);
+  return text;
 }
 
 std::string FormatLongTime(double date) {

@@ -152,6 +152,9 @@ TEST(FormatVbNumber, PrintsAsCStrDoes) {
       {1.5e-7, "1.5E-07"},
       {-1.5e-7, "-1.5E-07"},
       {5e-324, "4.94065645841247E-324"},
+      {2.2250738585072009e-308, "2.2250738585072E-308"},  // the largest subnormal: fewer digits of its own
+      {348.41 * 3, "1045.23"},
+      {0.30000000000000004, "0.3"},
       {kInfinity, "1.#INF"},
       {-kInfinity, "-1.#INF"},
   };
