@@ -101,7 +101,10 @@ class MemberTable {
     // Each left-out argument is a variable of its own, which the callee may
     // assign: on the stack for members of a handful of parameters (made only
     // when left out), else reserved up front, so the pointers stay valid.
-    std::array<std::optional<Variant>, kInlineParameters> inline_missing;
+    struct LeftOut {
+      Variant value = Variant::Missing();  // made in place, never moved
+    };
+    std::array<std::optional<LeftOut>, kInlineParameters> inline_missing;
     std::vector<Variant> heap_missing;
     size_t missing_count = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -111,7 +114,7 @@ class MemberTable {
               "Argument not optional: " + member.parameters[i] + " of " + std::string(type_name) + "." + member.name);
       }
       if (placed.size() <= kInlineParameters) {
-        placed[i] = &inline_missing[missing_count++].emplace(Variant::Missing());
+        placed[i] = &inline_missing[missing_count++].emplace().value;
         continue;
       }
       if (heap_missing.capacity() == 0) heap_missing.reserve(placed.size());
