@@ -13,7 +13,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,25 @@ class MemberTable {
     // Each left-out argument is a variable of its own, which the callee may
     // assign: on the stack for members of a handful of parameters (made only
     // when left out), else reserved up front, so the pointers stay valid.
-    struct LeftOut {
-      Variant value = Variant::Missing();  // made in place, never moved
+    class LeftOut {
+     public:
+      LeftOut() {}  // the storage stays unwritten until an argument is left out
+      LeftOut(const LeftOut&) = delete;
+      LeftOut& operator=(const LeftOut&) = delete;
+      ~LeftOut() { std::destroy_n(At(0), count_); }
+      Variant* Add() {
+        Variant* made = new (storage_ + count_ * sizeof(Variant)) Variant(Variant::Missing());
+        ++count_;
+        return made;
+      }
+
+     private:
+      Variant* At(size_t i) { return std::launder(reinterpret_cast<Variant*>(storage_ + i * sizeof(Variant))); }
+      alignas(Variant) unsigned char storage_[kInlineParameters * sizeof(Variant)];
+      size_t count_ = 0;
     };
-    std::array<std::optional<LeftOut>, kInlineParameters> inline_missing;
+    LeftOut inline_missing;
     std::vector<Variant> heap_missing;
-    size_t missing_count = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
       if (placed[i]) continue;
       if (i < member.required) {
@@ -114,7 +128,7 @@ class MemberTable {
               "Argument not optional: " + member.parameters[i] + " of " + std::string(type_name) + "." + member.name);
       }
       if (placed.size() <= kInlineParameters) {
-        placed[i] = &inline_missing[missing_count++].emplace().value;
+        placed[i] = inline_missing.Add();
         continue;
       }
       if (heap_missing.capacity() == 0) heap_missing.reserve(placed.size());
