@@ -2,10 +2,11 @@
 // a name, its parameter names (for named arguments and the argument count)
 // and a getter/method and optional setter. Look-up ignores case.
 //
-// A call allocates nothing on the heap when it passes at most eight
-// parameters: the name is hashed and compared without a lower-cased copy in
-// an open-addressed index built with the table, and the placed arguments and
-// the left-out optional ones live on the stack.
+// A call of up to four arguments (Arguments keeps four inline) to a member
+// of up to eight parameters allocates nothing on the heap: the name is
+// hashed and compared without a lower-cased copy in an open-addressed index
+// built with the table, and the placed arguments and the left-out optional
+// ones live on the stack.
 #pragma once
 
 #include <algorithm>
